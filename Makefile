@@ -1,0 +1,50 @@
+# The two everyday commands are `make run` and `make test`; the rest serve them.
+JOBS    ?= $(shell nproc)
+BIN     := build/debug/bin
+SOURCES  = $(shell git ls-files '*.cpp' '*.h')
+FUZZ_SECONDS ?= 30
+
+.PHONY: all build run test test-debug test-asan format format-check fuzz bench clean
+
+all: build
+
+build:
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+
+# The demo collection is generated into the build tree; drive A: is mapped to it.
+run: build
+	ORVENTA_DRIVES="A=$(CURDIR)/build/debug/demo" PATH="$(CURDIR)/$(BIN):$$PATH" \
+		sh -c 'cd "$(CURDIR)/build/debug/demo" && exec "$(CURDIR)/$(BIN)/orventa-core"'
+
+test: format-check test-debug test-asan
+
+test-debug:
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+	ctest --preset debug
+
+test-asan:
+	cmake --preset asan-ubsan >/dev/null
+	cmake --build --preset asan-ubsan -j $(JOBS)
+	ctest --preset asan-ubsan
+
+format:
+	clang-format -i $(SOURCES)
+
+format-check:
+	clang-format --dry-run --Werror $(SOURCES)
+
+# Each fuzz target runs for FUZZ_SECONDS; new finds go to build/fuzz/finds.
+fuzz:
+	cmake --preset fuzz -DORVENTA_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	cmake --build --preset fuzz --target fuzz-run
+
+bench:
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	cmake --build --preset release --target bench-run
+
+clean:
+	rm -rf build

@@ -1,0 +1,61 @@
+// The PC-9801 layer: what the system's screen code finds on the machine. Text
+// VRAM page 0 (80 x 25 character words and attribute words), the CRT BIOS
+// cursor, the keyboard BIOS, the DOS console byte input, the console's
+// function-key row and the interrupt hooks. Everything here stands for
+// firmware; how it reaches a terminal (or the headless backend) is private.
+#pragma once
+
+#include <cstdint>
+
+namespace orventa::pc98 {
+
+constexpr int VRAM_COLUMNS = 80;
+constexpr int VRAM_ROWS = 25;
+constexpr int VRAM_CELLS = VRAM_COLUMNS * VRAM_ROWS;
+
+// Page 0 of text memory, indexed by cell: cell (x, y), 1-based, is
+// (y - 1) * 80 + (x - 1), the BIOS byte offset divided by two. Character
+// words follow the PC-9801 cell model; only the low byte of an attribute word
+// is used. The screen subsystem writes here directly and nowhere else.
+struct TextVram {
+    uint16_t chars[VRAM_CELLS];
+    uint16_t attrs[VRAM_CELLS];
+};
+TextVram& textVram();
+
+// Start-up and shut-down of the layer. startPlatform chooses the backend
+// (ORVENTA_SCREEN=headless, else the terminal) and returns 0, or -1 with a
+// message on stderr when no backend can start. stopPlatform gives back the
+// terminal and may be called more than once; it also runs on every exit.
+int startPlatform();
+void stopPlatform();
+
+// CRT BIOS: the hardware cursor at a BIOS byte offset ((y-1)*160 + (x-1)*2),
+// and whether it is shown.
+void setHardwareCursor(int byteOffset);
+void showHardwareCursor(bool on);
+
+// Makes the VRAM visible now. Key waits do this by themselves; a busy message
+// or a progress window that must be seen during long work calls it.
+void presentVram();
+
+// Keyboard BIOS (INT 18h AH=00h): waits for a key and returns its KeyCode
+// (scan code << 8 | character code). Presents the VRAM first.
+uint16_t readKeyCode();
+
+// DOS direct console input (INT 21h function 07h): one byte of typed text in
+// Shift-JIS, 0x0D RETURN, 0x1B ESC, 0x08 BS, 0x09 TAB, 0x1F HELP. Keys with no
+// byte are skipped. Presents the VRAM first.
+uint8_t readConsoleByte();
+
+// The console's function-key row on row 25, as the DOS work area records it.
+void hideFunctionKeyRow();
+void showFunctionKeyRow();
+bool functionKeyRowShown();
+
+// Ctrl-C and the stop key do nothing between hook and unhook; the previous
+// signal dispositions come back at unhook and on every exit.
+void hookInterrupts();
+void unhookInterrupts();
+
+} // namespace orventa::pc98
