@@ -74,13 +74,17 @@ Converter& fromSjis() {
 
 } // namespace
 
-std::optional<std::string> utf8ToSjis(std::string_view utf8) { return toSjis().convert(utf8, false); }
+std::optional<std::string> utf8ToSjis(std::string_view utf8) {
+    return toSjis().convert(utf8, false);
+}
 
 std::optional<std::string> sjisToUtf8(std::string_view sjis) {
     return fromSjis().convert(sjis, false);
 }
 
-std::string utf8ToSjisDropping(std::string_view utf8) { return *toSjis().convert(utf8, true); }
+std::string utf8ToSjisDropping(std::string_view utf8) {
+    return *toSjis().convert(utf8, true);
+}
 
 std::string sjis(std::string_view utf8) {
     std::optional<std::string> text = utf8ToSjis(utf8);

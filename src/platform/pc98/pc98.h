@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace orventa::pc98 {
 
@@ -57,5 +59,11 @@ bool functionKeyRowShown();
 // signal dispositions come back at unhook and on every exit.
 void hookInterrupts();
 void unhookInterrupts();
+
+// Test seams of the headless backend. startHeadless selects it without the
+// environment, with keyScript in the ORVENTA_KEYS syntax (later calls queue
+// more keys); dumpVram gives the screen in the ORVENTA_DUMP format.
+int startHeadless(std::string_view keyScript);
+std::string dumpVram();
 
 } // namespace orventa::pc98
