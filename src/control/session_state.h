@@ -1,0 +1,56 @@
+// The session state file Orvepara.tmp: the 50 values that carry the list
+// cursor, the directories and the options across a play run. One value a
+// line, numbers as unsigned 16-bit decimal, in a DOS text file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orventa {
+
+constexpr int SESSION_LINES = 50;
+constexpr int SESSION_OPTION_SLOTS = 35; // slots 0-34; orderMode is not saved
+constexpr int SESSION_FILE_NAMES = 5;
+
+// The values of the file, gathered from and given back to their owners.
+// Texts are Shift-JIS bytes.
+struct SessionState {
+    std::string startDir;
+    std::string listDir;
+    uint16_t listTop = 0;
+    uint16_t listRow = 0;
+    uint16_t pathMode = 0;
+    std::array<uint16_t, SESSION_OPTION_SLOTS> optionSlots{};
+    uint16_t allDriveMode = 0;
+    uint16_t fixRolandDeviceId = 0;
+    std::string channelMap;
+    // drumAssignFile, phoFile, pcmToneFile, defFile, wrdFile
+    std::array<std::string, SESSION_FILE_NAMES> optionFiles;
+    uint16_t trackPlayMask = 0;
+    uint16_t formatFilter = 0;
+};
+
+// The 50 lines, each ended by "\n" (the text stream writes CR LF).
+std::string formatSessionState(const SessionState& state);
+
+// Reads the lines of a file's text (CR LF or LF): each value from its own
+// line, its first word, cut to the size of its field. A missing line or a
+// number that is not one leaves the value of base as it was.
+SessionState parseSessionState(std::string_view text, SessionState base);
+
+// The DOS path of the file: TMP, else TEMP, else startDir, a backslash, then
+// "Orvepara.tmp". The play file lies beside it.
+std::string sessionStatePath();
+
+// Gathers the values from their owners, and gives them back.
+SessionState captureSessionState(uint16_t listTop, uint16_t listRow);
+void applySessionState(const SessionState& state, uint16_t& listTop, uint16_t& listRow);
+
+// At a start with an argument: reads the file, deletes it and makes listDir
+// the current drive and directory. Changes nothing when it does not open.
+void readSessionState(uint16_t& listTop, uint16_t& listRow);
+
+} // namespace orventa
