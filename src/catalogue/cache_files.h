@@ -1,0 +1,44 @@
+// All-drive mode: the catalogue cache files ORVETMP1.DTA (one path a line,
+// DOS text) and ORVETMP2.DTA (79-byte records and an end record), built by
+// walking every drive and read back into the song table.
+#pragma once
+
+#include "catalogue/song_table.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orventa {
+
+constexpr int WALK_DONE = 0;
+constexpr int WALK_SONG_LIMIT = 1;
+constexpr int WALK_DISK_FULL = 2;
+
+// The directory of the cache files: RUVEZEV (as the DOS layer hands it),
+// else songTable.startDir; always ending in a backslash.
+std::string cacheDirectory();
+
+// Walks the root of every drive of driveLetters ("ACD": DOS's drive list in
+// its order) while fewer than songLimit songs are written, writing both cache
+// files, with a progress window and the message of a song-limit or disk-full
+// stop. The files always end with the end record. Returns WALK_DONE,
+// WALK_SONG_LIMIT or WALK_DISK_FULL, or -1 when a cache file could not be
+// created (nothing is shown then). formatFilter is not applied here.
+int buildCache(std::string_view driveLetters);
+
+// Reads the cache files into the table, keeping the records whose kind
+// passes formatFilter (the option record's filter, handed in by the caller);
+// record n always goes with line n. Loads only whole records and stops at
+// the end record, the end of either file or songLimit. The first load
+// allocates all 1201 records, later loads reuse them. When either file does
+// not open the table is left as it was and -1 is returned; else the number of
+// songs read (= loadCount = viewCount). Marks, orderMode and the status line
+// are the caller's, as for scanDirectory.
+int loadCache(FormatKind formatFilter);
+
+// Free space of the drive (1 = A:) in bytes, saturated at 32 bits; 0 when
+// the drive is unknown or not ready.
+std::uint32_t freeBytesOnDrive(int driveNumber);
+
+} // namespace orventa
