@@ -1,0 +1,19 @@
+// The random numbers of the shuffle: a 32-bit linear congruential generator
+// whose sequence, for a seed, is the one the shuffles have always had.
+#pragma once
+
+#include <cstdint>
+
+namespace orventa {
+
+struct RandomState {
+    std::uint32_t state = 1;
+};
+extern RandomState randomState;
+
+// Start-up seeds with the current time in seconds.
+void seedRandom(std::uint32_t seed);
+// 0 ... 32767.
+int nextRandom();
+
+} // namespace orventa
