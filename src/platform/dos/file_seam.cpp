@@ -1,0 +1,130 @@
+// The host side of the file seam, the fault-injecting seam of the tests and
+// the scope guard that installs one.
+#include "platform/dos/file_seam.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace orventa::dos {
+namespace {
+
+FileSeam hostSeam;
+FileSeam* installedSeam = &hostSeam;
+
+} // namespace
+
+int FileSeam::openHost(const char* hostPath, int flags, mode_t mode) {
+    return ::open(hostPath, flags | O_CLOEXEC, mode);
+}
+
+ssize_t FileSeam::readHost(int fd, void* buffer, std::size_t size) {
+    ssize_t n;
+    do {
+        n = ::read(fd, buffer, size);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+ssize_t FileSeam::writeHost(int fd, const void* buffer, std::size_t size) {
+    ssize_t n;
+    do {
+        n = ::write(fd, buffer, size);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+int FileSeam::closeHost(int fd) {
+    return ::close(fd);
+}
+
+int FileSeam::renameHost(const char* oldHostPath, const char* newHostPath) {
+    return ::renameat2(AT_FDCWD, oldHostPath, AT_FDCWD, newHostPath, RENAME_NOREPLACE);
+}
+
+int FileSeam::deleteHost(const char* hostPath) {
+    return ::unlink(hostPath);
+}
+
+FileSeam& fileSeam() {
+    return *installedSeam;
+}
+
+void setFileSeam(FileSeam* seam) {
+    installedSeam = seam != nullptr ? seam : &hostSeam;
+}
+
+FailingFileSeam::FailingFileSeam(int failingCall, int errnoValue, unsigned calls)
+    : failingCall_(failingCall), errnoValue_(errnoValue), calls_(calls) {}
+
+bool FailingFileSeam::failsNow(FileCall call) {
+    if ((calls_ & call) == 0) {
+        return false;
+    }
+    ++count_;
+    if (count_ != failingCall_) {
+        return false;
+    }
+    failed_ = true;
+    return true;
+}
+
+int FailingFileSeam::openHost(const char* hostPath, int flags, mode_t mode) {
+    if (failsNow(CALL_OPEN)) {
+        errno = errnoValue_;
+        return -1;
+    }
+    return FileSeam::openHost(hostPath, flags, mode);
+}
+
+ssize_t FailingFileSeam::readHost(int fd, void* buffer, std::size_t size) {
+    if (failsNow(CALL_READ)) {
+        errno = errnoValue_;
+        return -1;
+    }
+    return FileSeam::readHost(fd, buffer, size);
+}
+
+ssize_t FailingFileSeam::writeHost(int fd, const void* buffer, std::size_t size) {
+    if (failsNow(CALL_WRITE)) {
+        errno = errnoValue_;
+        return -1;
+    }
+    return FileSeam::writeHost(fd, buffer, size);
+}
+
+int FailingFileSeam::closeHost(int fd) {
+    if (failsNow(CALL_CLOSE)) {
+        FileSeam::closeHost(fd);
+        errno = errnoValue_;
+        return -1;
+    }
+    return FileSeam::closeHost(fd);
+}
+
+int FailingFileSeam::renameHost(const char* oldHostPath, const char* newHostPath) {
+    if (failsNow(CALL_RENAME)) {
+        errno = errnoValue_;
+        return -1;
+    }
+    return FileSeam::renameHost(oldHostPath, newHostPath);
+}
+
+int FailingFileSeam::deleteHost(const char* hostPath) {
+    if (failsNow(CALL_DELETE)) {
+        errno = errnoValue_;
+        return -1;
+    }
+    return FileSeam::deleteHost(hostPath);
+}
+
+ScopedFileSeam::ScopedFileSeam(FileSeam& seam) : previous_(&fileSeam()) {
+    setFileSeam(&seam);
+}
+
+ScopedFileSeam::~ScopedFileSeam() {
+    setFileSeam(previous_);
+}
+
+} // namespace orventa::dos
