@@ -1,0 +1,113 @@
+// Reading the help file: topic grammar, line reading and the file search.
+#include "help/help_file.h"
+
+#include "platform/codepage/codepage.h"
+#include "platform/dos/dos.h"
+
+#include <cstdlib>
+
+namespace orventa {
+
+namespace {
+
+constexpr std::string_view END_LINE = "^";
+
+// The title is cut to what the window's frame can hold, never inside a
+// two-byte character, so that the window always opens.
+std::string cutTitle(std::string_view title) {
+    std::size_t end = 0;
+    while (end < title.size()) {
+        const std::size_t width =
+            codepage::isSjisLeadByte(static_cast<unsigned char>(title[end])) ? 2 : 1;
+        if (end + width > HELP_TITLE_MAX) {
+            break;
+        }
+        end += width;
+    }
+    return std::string(title.substr(0, std::min(end, title.size())));
+}
+
+bool skipToEndLine(const LineSource& nextLine) {
+    while (auto line = nextLine()) {
+        if (*line == END_LINE) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool isHeadLine(std::string_view line) {
+    return line.substr(0, 2) == ">>";
+}
+
+int topicNumber(std::string_view headLine) {
+    const std::string number(headLine.substr(2));
+    return std::atoi(number.c_str());
+}
+
+std::optional<HelpTopic> readTopic(const LineSource& nextLine, int topic) {
+    for (;;) {
+        auto line = nextLine();
+        if (!line) {
+            return std::nullopt;
+        }
+        if (!isHeadLine(*line)) {
+            continue;
+        }
+        if (topicNumber(*line) != topic) {
+            if (!skipToEndLine(nextLine)) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        HelpTopic found;
+        if (auto title = nextLine()) {
+            found.title = cutTitle(*title);
+        }
+        while (static_cast<int>(found.lines.size()) < HELP_MAX_LINES) {
+            auto text = nextLine();
+            if (!text || *text == END_LINE) {
+                break;
+            }
+            found.lines.push_back(std::move(*text));
+        }
+        return found;
+    }
+}
+
+LineSource fileLines(dos::DosFile* file) {
+    return [file]() -> std::optional<std::string> {
+        char buffer[127];
+        if (!dos::readLine(buffer, sizeof buffer, file)) {
+            return std::nullopt;
+        }
+        std::string line(buffer);
+        // Only a newline is taken off: a last line without one keeps its
+        // last byte, so "^" at the very end still ends its topic.
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+        }
+        return line;
+    };
+}
+
+dos::DosFile* openHelpFile(std::string_view startDir) {
+    if (auto found = dos::searchPath(HELP_FILE_NAME)) {
+        if (dos::DosFile* file = dos::openFile(*found, "r")) {
+            return file;
+        }
+    }
+    if (startDir.empty()) {
+        return nullptr;
+    }
+    std::string path(startDir);
+    if (path.back() != '\\') {
+        path += '\\';
+    }
+    path += HELP_FILE_NAME;
+    return dos::openFile(path, "r");
+}
+
+} // namespace orventa

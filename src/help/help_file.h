@@ -1,0 +1,49 @@
+// Reading the help file: the grammar of its topics (head line ">>number",
+// title line, text lines, end line "^") and the search for the file itself.
+// Lines are Shift-JIS bytes as the file holds them; nothing is converted.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orventa::dos {
+struct DosFile;
+}
+
+namespace orventa {
+
+constexpr const char* HELP_FILE_NAME = "ORVE320.HLP";
+constexpr int HELP_MAX_LINES = 127;        // text lines a topic keeps
+constexpr std::size_t HELP_TITLE_MAX = 71; // what the help window's frame holds
+
+struct HelpTopic {
+    std::string title;
+    std::vector<std::string> lines; // without the end line
+};
+
+// The next line without its newline, or nullopt at the end of the file.
+using LineSource = std::function<std::optional<std::string>()>;
+
+// A head line starts with ">>"; its number is read as atoi reads it (leading
+// blanks, an optional sign, digits up to the first non-digit), so ">>5",
+// ">> 5" and ">>05" all name topic 5 and a bare ">>" names topic 0.
+bool isHeadLine(std::string_view line);
+int topicNumber(std::string_view headLine);
+
+// Searches the lines for the topic, skipping every other topic up to its end
+// line. nullopt when the lines end first. A topic whose end line is missing
+// runs to the end of the file; one longer than HELP_MAX_LINES is cut there.
+std::optional<HelpTopic> readTopic(const LineSource& nextLine, int topic);
+
+// Lines of a DOS text file as the system's own readLine gives them (at most
+// 126 bytes at a time).
+LineSource fileLines(dos::DosFile* file);
+
+// The help file opened for reading: found by the program search (current
+// directory, then PATH), else in startDir; nullptr when neither opens.
+dos::DosFile* openHelpFile(std::string_view startDir);
+
+} // namespace orventa
