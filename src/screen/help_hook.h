@@ -1,0 +1,11 @@
+// Internal to the screen: how menus and editors reach the registered help
+// viewer.
+#pragma once
+
+namespace orventa {
+
+// Calls the registered viewer on the topic; does nothing when none is. The
+// caller's attribute survives, since the viewer's window leaves its own.
+void openHelpTopic(int topic);
+
+} // namespace orventa

@@ -1,0 +1,48 @@
+// The vertical menu that every menu of the system is: a bar frame window with
+// one item per body row and a highlight bar over the body's whole width.
+#include "screen/fields.h"
+#include "screen/help_hook.h"
+
+namespace orventa {
+
+namespace {
+
+constexpr int MENU_LEFT = 15;
+constexpr int MENU_RIGHT = 66;
+
+void paintBar(int row, int attr) {
+    fillAttrRow(MENU_LEFT + 1, MENU_RIGHT - 1, row, attr);
+}
+
+} // namespace
+
+int runMenu(int top, int bottom, std::string_view sjisTitle, std::string_view sjisMessage,
+            std::span<const std::string> sjisItems, int itemColumn, int helpTopic) {
+    const int count = static_cast<int>(sjisItems.size());
+    if (count == 0 ||
+        openWindow(MENU_LEFT, top, MENU_RIGHT, bottom, FRAME_BAR, ATTR_MAGENTA_REV, ATTR_YELLOW,
+                   ATTR_MAGENTA_REV, ATTR_MAGENTA_REV, sjisTitle, sjisMessage) != 0) {
+        return MENU_CANCEL;
+    }
+    for (int i = 0; i < count; ++i) {
+        printAt(itemColumn, top + 1 + i, sjisItems[static_cast<size_t>(i)]);
+    }
+    int chosen = 0;
+    KeyCode key = 0;
+    do {
+        paintBar(top + 1 + chosen, ATTR_RED_REV);
+        key = readKey();
+        paintBar(top + 1 + chosen, ATTR_YELLOW);
+        if (key == KEY_UP) {
+            chosen = chosen == 0 ? count - 1 : chosen - 1;
+        } else if (key == KEY_DOWN) {
+            chosen = chosen == count - 1 ? 0 : chosen + 1;
+        } else if (key == KEY_HELP) {
+            openHelpTopic(helpTopic);
+        }
+    } while (key != KEY_RETURN && key != KEY_ESC);
+    closeWindow();
+    return key == KEY_RETURN ? chosen : MENU_CANCEL;
+}
+
+} // namespace orventa
