@@ -38,7 +38,9 @@ void runSort(SongCompare compare, int newOrderMode, int listTop);
 
 // The sort menu: the load order (narrowed again to the marked entries when
 // songTable.narrowed is 1) or one of the eight sorts. ESC changes nothing.
-void sortMenu(int listTop);
+// The cursor stays, unless the load order is now too short to hold it: then
+// it goes to the first entry.
+void sortMenu(int& listTop, int& listRow);
 
 // Three passes of random exchanges over the visible entries, orderMode
 // shuffled; fewer than 2 entries: nothing at all, not even the message.
