@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+namespace orventa::dos {
+struct DosFile;
+}
+
 namespace orventa {
 
 constexpr int WALK_DONE = 0;
@@ -22,10 +26,29 @@ std::string cacheDirectory();
 // Walks the root of every drive of driveLetters ("ACD": DOS's drive list in
 // its order) while fewer than songLimit songs are written, writing both cache
 // files, with a progress window and the message of a song-limit or disk-full
-// stop. The files always end with the end record. Returns WALK_DONE,
+// stop. The files always end with the end record. They are written under
+// temporary names and replace the old pair only when every write and close
+// succeeded; otherwise the old cache stays. Returns WALK_DONE,
 // WALK_SONG_LIMIT or WALK_DISK_FULL, or -1 when a cache file could not be
-// created (nothing is shown then). formatFilter is not applied here.
+// created or replaced (nothing is shown then). formatFilter is not applied.
 int buildCache(std::string_view driveLetters);
+
+// The number of songs written by the build under way; walkDirectory stops
+// at songTable.songLimit.
+struct CacheBuildState {
+    int songsWritten = 0;
+};
+extern CacheBuildState cacheBuildState;
+
+// One directory (ending in a backslash) and then its subdirectories, depth
+// first in directory order, skipping names that begin with a dot: each song
+// file's path as a line of pathFile and its record to recordFile. Shows the
+// directory in the progress window's row. Returns WALK_SONG_LIMIT as soon as
+// songLimit songs are written, WALK_DISK_FULL when the cache drive
+// (driveNumber, 1 = A:, 0 = current) has less than 1024 bytes free after a
+// song or a write failed, else WALK_DONE.
+int walkDirectory(std::string_view directory, std::string_view pattern, std::uint8_t attributes,
+                  dos::DosFile* pathFile, dos::DosFile* recordFile, int driveNumber);
 
 // Reads the cache files into the table, keeping the records whose kind
 // passes formatFilter (the option record's filter, handed in by the caller);

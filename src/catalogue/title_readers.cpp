@@ -1,0 +1,280 @@
+// The title readers of every song format, on the head bytes of a file. A
+// position past the bytes read is a zero byte, as in a short file.
+#include "catalogue/title_readers.h"
+
+#include "catalogue/file_head.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+
+namespace orventa {
+
+namespace {
+
+unsigned char byteAt(HeadBytes head, std::size_t offset) {
+    return offset < head.size() ? head[offset] : 0;
+}
+
+bool hasText(HeadBytes head, std::size_t offset, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (byteAt(head, offset + i) != static_cast<unsigned char>(text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Up to 32 title bytes taken from the head, with their length.
+struct TitleText {
+    std::array<char, TITLE_TEXT_BYTES> bytes = {};
+    std::size_t length = 0;
+
+    std::string_view view() const { return {bytes.data(), length}; }
+};
+
+TitleText takeBytes(HeadBytes head, std::size_t offset, std::size_t count) {
+    TitleText text;
+    text.length = std::min(count, TITLE_TEXT_BYTES);
+    for (std::size_t i = 0; i < text.length; ++i) {
+        text.bytes[i] = static_cast<char>(byteAt(head, offset + i));
+    }
+    return text;
+}
+
+// The bytes before the first NUL, at most count of them.
+TitleText takeUntilNul(HeadBytes head, std::size_t offset, std::size_t count) {
+    TitleText text;
+    const std::size_t limit = std::min(count, TITLE_TEXT_BYTES);
+    while (text.length < limit && byteAt(head, offset + text.length) != 0) {
+        text.bytes[text.length] = static_cast<char>(byteAt(head, offset + text.length));
+        ++text.length;
+    }
+    return text;
+}
+
+void padWithSpaces(TitleText& text) {
+    std::fill(text.bytes.begin() + static_cast<std::ptrdiff_t>(text.length), text.bytes.end(), ' ');
+    text.length = TITLE_TEXT_BYTES;
+}
+
+void controlBytesToSpaces(TitleText& text) {
+    for (std::size_t i = 0; i < text.length; ++i) {
+        const auto byte = static_cast<unsigned char>(text.bytes[i]);
+        if (byte <= 0x1F || byte == 0x7F) {
+            text.bytes[i] = ' ';
+        }
+    }
+}
+
+void lineEndCut(TitleText& text) {
+    const auto end = text.bytes.begin() + static_cast<std::ptrdiff_t>(text.length);
+    const auto cut =
+        std::find_if(text.bytes.begin(), end, [](char c) { return c == '\r' || c == '\n'; });
+    std::fill(cut, end, ' ');
+}
+
+int acceptWithFileName(std::string_view fullPath, TitleBuffer& title) {
+    titleFromFileName(title, fullPath);
+    return 0;
+}
+
+int handOver(const TitleText& text, std::string_view fullPath, TitleBuffer& title) {
+    titleOrFileName(title, text.view(), fullPath);
+    return 0;
+}
+
+bool isOneOf(std::string_view extension, std::initializer_list<std::string_view> own) {
+    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+    return std::any_of(own.begin(), own.end(), [&](std::string_view candidate) {
+        return candidate.size() == extension.size() &&
+               std::equal(candidate.begin(), candidate.end(), extension.begin(),
+                          [&](char a, char b) { return a == upper(b); });
+    });
+}
+
+using HeadReader = int (*)(HeadBytes, std::string_view, TitleBuffer&);
+
+// Reads the head of the file and hands it to the reader; 1 when the
+// extension is not the reader's or the file does not open.
+int readWith(HeadReader reader, std::size_t headBytes, std::string_view fullPath,
+             std::string_view extension, std::initializer_list<std::string_view> own,
+             TitleBuffer& title) {
+    if (!isOneOf(extension, own)) {
+        return 1;
+    }
+    std::array<unsigned char, ESEQ_HEAD_BYTES> buffer;
+    const auto head = readFileHead(fullPath, std::span(buffer.data(), headBytes));
+    if (!head) {
+        return 1;
+    }
+    return reader(*head, fullPath, title);
+}
+
+constexpr std::size_t SMF_BLOCK_BYTES = 128;
+constexpr std::size_t SMF_WALK_LIMIT = 256;
+
+} // namespace
+
+int readSmfTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
+    const std::size_t h = hasText(head, 0, "MThd") ? 0 : SMF_BLOCK_BYTES;
+    if (!hasText(head, h, "MThd") || !hasText(head, h + 14, "MTrk")) {
+        return acceptWithFileName(fullPath, title);
+    }
+    std::size_t q = h + 22;
+    std::size_t d = 22;
+    for (;;) {
+        if (d > SMF_WALK_LIMIT || byteAt(head, q) != 0x00 || byteAt(head, q + 1) != 0xFF) {
+            return acceptWithFileName(fullPath, title);
+        }
+        const unsigned char type = byteAt(head, q + 2);
+        if (type == 0x01 || type == 0x03) {
+            break;
+        }
+        const std::size_t n = byteAt(head, q + 3);
+        if (n >= 0x80) {
+            return acceptWithFileName(fullPath, title);
+        }
+        q += n + 4;
+        d += n + 4;
+    }
+    TitleText text = takeBytes(head, q + 4, byteAt(head, q + 3));
+    controlBytesToSpaces(text);
+    return handOver(text, fullPath, title);
+}
+
+int readMm2TitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
+    TitleText text = takeBytes(head, 24, 32);
+    controlBytesToSpaces(text);
+    return handOver(text, fullPath, title);
+}
+
+int readRcpTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
+    TitleText text = takeBytes(head, 32, 32);
+    controlBytesToSpaces(text);
+    return handOver(text, fullPath, title);
+}
+
+int readMcpTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
+    TitleText text = takeBytes(head, 2, 30);
+    controlBytesToSpaces(text);
+    padWithSpaces(text);
+    return handOver(text, fullPath, title);
+}
+
+int readBatTitleFrom(HeadBytes head, TitleBuffer& title) {
+    if (!hasText(head, 0, ":TTL")) {
+        return 1;
+    }
+    TitleText text = takeBytes(head, 4, 32);
+    lineEndCut(text);
+    controlBytesToSpaces(text);
+    std::fill(std::begin(title), std::end(title), '\0');
+    std::copy(text.bytes.begin(), text.bytes.end(), title);
+    return 0;
+}
+
+int readSngTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
+    if (hasText(head, 0, "EXTENDER")) {
+        TitleText text = takeUntilNul(head, 20, 32);
+        padWithSpaces(text);
+        return handOver(text, fullPath, title);
+    }
+    TitleText text = takeUntilNul(head, 25, 32);
+    padWithSpaces(text);
+    lineEndCut(text);
+    controlBytesToSpaces(text);
+    return handOver(text, fullPath, title);
+}
+
+int readSeqTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
+    if (!hasText(head, 0, "SEQ")) {
+        return acceptWithFileName(fullPath, title);
+    }
+    TitleText text = takeBytes(head, 3, 32);
+    lineEndCut(text);
+    controlBytesToSpaces(text);
+    return handOver(text, fullPath, title);
+}
+
+int readRmfTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
+    if (!hasText(head, 132, "MThd") || !hasText(head, 146, "MTrk")) {
+        return 1;
+    }
+    if (!hasText(head, 183, std::string_view("\x00\xFF\x03\x0D", 4))) {
+        return acceptWithFileName(fullPath, title);
+    }
+    return handOver(takeUntilNul(head, 187, 13), fullPath, title);
+}
+
+int readEseqTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
+    std::fill(std::begin(title), std::end(title), '\0');
+    if (!hasText(head, 11, "ESEQ")) {
+        return 1;
+    }
+    TitleText text;
+    switch (byteAt(head, 25)) {
+    case 0x00:
+        text = takeUntilNul(head, 563, 16);
+        break;
+    case 0x21:
+        text = takeUntilNul(head, 60, 11);
+        break;
+    case 0x40:
+        text = takeUntilNul(head, 87, 32);
+        break;
+    default:
+        break;
+    }
+    padWithSpaces(text);
+    return handOver(text, fullPath, title);
+}
+
+int readSmfTitle(std::string_view fullPath, std::string_view extension, TitleBuffer& title) {
+    return readWith(readSmfTitleFrom, SMF_HEAD_BYTES, fullPath, extension, {".STD", ".MID", ".MFF"},
+                    title);
+}
+
+int readMm2Title(std::string_view fullPath, std::string_view extension, TitleBuffer& title) {
+    return readWith(readMm2TitleFrom, MM2_HEAD_BYTES, fullPath, extension, {".MM2"}, title);
+}
+
+int readRcpTitle(std::string_view fullPath, std::string_view extension, TitleBuffer& title) {
+    return readWith(readRcpTitleFrom, RCP_HEAD_BYTES, fullPath, extension, {".RCP"}, title);
+}
+
+int readMcpTitle(std::string_view fullPath, std::string_view extension, TitleBuffer& title) {
+    return readWith(readMcpTitleFrom, MCP_HEAD_BYTES, fullPath, extension, {".MCP", ".MMC"}, title);
+}
+
+int readBatTitle(std::string_view fullPath, std::string_view extension, TitleBuffer& title) {
+    auto reader = [](HeadBytes head, std::string_view, TitleBuffer& buffer) {
+        return readBatTitleFrom(head, buffer);
+    };
+    return readWith(reader, BAT_HEAD_BYTES, fullPath, extension, {".BAT"}, title);
+}
+
+int readSngTitle(std::string_view fullPath, std::string_view extension, TitleBuffer& title) {
+    return readWith(readSngTitleFrom, SNG_HEAD_BYTES, fullPath, extension, {".SNG"}, title);
+}
+
+int readSeqTitle(std::string_view fullPath, std::string_view extension, TitleBuffer& title) {
+    return readWith(readSeqTitleFrom, SEQ_HEAD_BYTES, fullPath, extension, {".SEQ"}, title);
+}
+
+int readRmfTitle(std::string_view fullPath, std::string_view extension, TitleBuffer& title) {
+    return readWith(readRmfTitleFrom, RMF_HEAD_BYTES, fullPath, extension, {".RMF"}, title);
+}
+
+int readEseqTitle(std::string_view fullPath, TitleBuffer& title) {
+    std::array<unsigned char, ESEQ_HEAD_BYTES> buffer;
+    const auto head = readFileHead(fullPath, buffer);
+    if (!head) {
+        return 1;
+    }
+    return readEseqTitleFrom(*head, fullPath, title);
+}
+
+} // namespace orventa
