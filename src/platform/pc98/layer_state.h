@@ -1,0 +1,67 @@
+// The layer's global state, one instance: the VRAM, the CRT and console
+// flags, the pending key presses and the signal dispositions to give back.
+// Private to the layer; tests of the layer reset it through resetLayerState.
+#pragma once
+
+#include "platform/pc98/key_map.h"
+#include "platform/pc98/pc98.h"
+
+#include <csignal>
+#include <deque>
+#include <string>
+
+namespace orventa::pc98 {
+
+enum class Backend { None, Headless, Terminal };
+
+// The signals whose dispositions the layer changes and gives back.
+constexpr int HOOKED_SIGNALS[] = {SIGINT, SIGQUIT, SIGTSTP};
+constexpr int EXIT_SIGNALS[] = {SIGTERM, SIGHUP};
+constexpr int HOOKED_COUNT = sizeof HOOKED_SIGNALS / sizeof HOOKED_SIGNALS[0];
+constexpr int EXIT_COUNT = sizeof EXIT_SIGNALS / sizeof EXIT_SIGNALS[0];
+
+// Blank white cells, the screen DOS leaves behind.
+constexpr TextVram blankVram() {
+    TextVram vram{};
+    for (int i = 0; i < VRAM_CELLS; ++i) {
+        vram.chars[i] = 0x20;
+        vram.attrs[i] = 0xE1;
+    }
+    return vram;
+}
+
+struct LayerState {
+    TextVram vram = blankVram();
+    Backend backend = Backend::None;
+    int cursorOffset = 0;
+    bool cursorShown = true;
+    bool functionKeyRowShown = true;
+    std::deque<KeyPress> keys;
+    std::string pendingConsoleBytes;
+    bool interruptsHooked = false;
+    struct sigaction savedHooked[HOOKED_COUNT];
+    bool exitSignalsCaught = false;
+    struct sigaction savedExit[EXIT_COUNT];
+};
+
+extern LayerState layerState;
+
+// Back to the state before any start: used by the layer's own tests.
+void resetLayerState();
+
+// The one clean-up of every way out (stopPlatform, the end of the key
+// script, atexit, SIGTERM and SIGHUP): terminal given back, interrupts
+// unhooked, signal dispositions restored. Safe to call more than once.
+void restoreMachine();
+
+// The next key press from the backend, after presenting the VRAM.
+KeyPress nextKeyPress();
+
+// The headless backend from ORVENTA_KEYS; 0, or -1 with a message.
+int startHeadlessFromEnvironment();
+
+// The key script is used up while the program waits for a key: the screen
+// goes to ORVENTA_DUMP, then the clean-up of every exit and exit code 124.
+[[noreturn]] void endOfKeyScript();
+
+} // namespace orventa::pc98
