@@ -9,7 +9,7 @@ namespace orventa {
 
 // Returns when the user confirmed the quit question; listTop and listRow are
 // the restored cursor (replaced by 0 and 0 when they do not fit the list).
-void mainListLoop(uint16_t& listTop, uint16_t& listRow);
+void mainListLoop(int& listTop, int& listRow);
 
 // The quit question: 27 when the user chose to quit, 0 to stay.
 int confirmQuit();

@@ -11,6 +11,10 @@
 
 namespace orventa {
 
+namespace dos {
+struct DosFile;
+}
+
 constexpr int SESSION_LINES = 50;
 constexpr int SESSION_OPTION_SLOTS = 35; // slots 0-34; orderMode is not saved
 constexpr int SESSION_FILE_NAMES = 5;
@@ -46,11 +50,16 @@ SessionState parseSessionState(std::string_view text, SessionState base);
 std::string sessionStatePath();
 
 // Gathers the values from their owners, and gives them back.
-SessionState captureSessionState(uint16_t listTop, uint16_t listRow);
-void applySessionState(const SessionState& state, uint16_t& listTop, uint16_t& listRow);
+SessionState captureSessionState(int listTop, int listRow);
+void applySessionState(const SessionState& state, int& listTop, int& listRow);
+
+// Writes the 50 lines to a file the caller has opened for writing in text
+// mode and will close. Returns 0, or 1 when the write failed (the caller
+// then writes no play file).
+int writeSessionState(int listTop, int listRow, dos::DosFile* file);
 
 // At a start with an argument: reads the file, deletes it and makes listDir
 // the current drive and directory. Changes nothing when it does not open.
-void readSessionState(uint16_t& listTop, uint16_t& listRow);
+void readSessionState(int& listTop, int& listRow);
 
 } // namespace orventa

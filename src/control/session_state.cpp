@@ -1,0 +1,144 @@
+// The session state file on disk: where it lies, gathering its values from
+// their owners and giving them back, writing it for a play run and reading,
+// deleting and applying it at the next start.
+#include "control/session_state.h"
+
+#include "catalogue/song_table.h"
+#include "listview/list_view.h"
+#include "platform/dos/dos.h"
+#include "settings/player_options.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orventa {
+
+namespace {
+
+constexpr char SESSION_FILE_NAME[] = "Orvepara.tmp";
+// A file of 50 short lines; anything beyond this is not one of ours.
+constexpr std::size_t SESSION_READ_LIMIT = 16 * 1024;
+
+template <std::size_t N> void copyToField(char (&field)[N], const std::string& text) {
+    std::size_t length = std::min(text.size(), N - 1);
+    std::memcpy(field, text.data(), length);
+    std::memset(field + length, 0, N - length);
+}
+
+std::array<char*, SESSION_FILE_NAMES> optionFileFields(PlayerOptions& options) {
+    return {options.drumAssignFile, options.phoFile, options.pcmToneFile, options.defFile,
+            options.wrdFile};
+}
+
+// A variable set to an empty text counts as unset, as DOS removes it.
+std::optional<std::string> directoryVariable(std::string_view name) {
+    std::optional<std::string> value = dos::getEnv(name);
+    if (value && value->empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string readWholeFile(dos::DosFile* file) {
+    std::string text;
+    char buffer[1024];
+    while (text.size() < SESSION_READ_LIMIT) {
+        std::size_t got = dos::readFile(buffer, sizeof buffer, file);
+        if (got == 0) {
+            break;
+        }
+        text.append(buffer, got);
+    }
+    return text;
+}
+
+void makeListDirCurrent(const std::string& listDir) {
+    if (listDir.size() < 2 || listDir[1] != ':') {
+        return;
+    }
+    int drive = (listDir[0] & ~0x20) - 'A';
+    if (dos::setCurrentDrive(drive) == 0) {
+        dos::changeDirectory(listDir);
+    }
+}
+
+} // namespace
+
+std::string sessionStatePath() {
+    std::optional<std::string> variable = directoryVariable("TMP");
+    if (!variable) {
+        variable = directoryVariable("TEMP");
+    }
+    std::string dir = variable.value_or(songTable.startDir);
+    if (dir.empty() || dir.back() != '\\') {
+        dir.push_back('\\');
+    }
+    return dir + SESSION_FILE_NAME;
+}
+
+SessionState captureSessionState(int listTop, int listRow) {
+    PlayerOptions& options = settingsState.liveOptions;
+    SessionState state;
+    state.startDir = songTable.startDir;
+    state.listDir = songTable.listDir;
+    state.listTop = static_cast<uint16_t>(listTop);
+    state.listRow = static_cast<uint16_t>(listRow);
+    state.pathMode = static_cast<uint16_t>(listView.pathMode);
+    for (int i = 0; i < SESSION_OPTION_SLOTS; ++i) {
+        state.optionSlots[i] = static_cast<uint16_t>(options.slots[i]);
+    }
+    state.allDriveMode = settingsState.allDriveMode;
+    state.fixRolandDeviceId = static_cast<uint16_t>(options.fixRolandDeviceId);
+    state.channelMap = options.channelMap;
+    auto files = optionFileFields(options);
+    for (int i = 0; i < SESSION_FILE_NAMES; ++i) {
+        state.optionFiles[i] = files[i];
+    }
+    state.trackPlayMask = options.trackPlayMask;
+    state.formatFilter = options.formatFilter;
+    return state;
+}
+
+void applySessionState(const SessionState& state, int& listTop, int& listRow) {
+    PlayerOptions& options = settingsState.liveOptions;
+    songTable.startDir = state.startDir;
+    songTable.listDir = state.listDir;
+    listTop = state.listTop;
+    listRow = state.listRow;
+    listView.pathMode = state.pathMode;
+    for (int i = 0; i < SESSION_OPTION_SLOTS; ++i) {
+        options.slots[i] = static_cast<int16_t>(state.optionSlots[i]);
+    }
+    settingsState.allDriveMode = state.allDriveMode;
+    options.fixRolandDeviceId = static_cast<int16_t>(state.fixRolandDeviceId);
+    copyToField(options.channelMap, state.channelMap);
+    auto files = optionFileFields(options);
+    for (int i = 0; i < SESSION_FILE_NAMES; ++i) {
+        std::size_t length = std::min(state.optionFiles[i].size(), OPTION_FILE_NAME_BYTES - 1);
+        std::memset(files[i], 0, OPTION_FILE_NAME_BYTES);
+        std::memcpy(files[i], state.optionFiles[i].data(), length);
+    }
+    options.trackPlayMask = state.trackPlayMask;
+    options.formatFilter = state.formatFilter;
+}
+
+int writeSessionState(int listTop, int listRow, dos::DosFile* file) {
+    std::string text = formatSessionState(captureSessionState(listTop, listRow));
+    return dos::writeText(text, file) == 0 ? 0 : 1;
+}
+
+void readSessionState(int& listTop, int& listRow) {
+    std::string path = sessionStatePath();
+    dos::DosFile* file = dos::openFile(path, "r");
+    if (file == nullptr) {
+        return;
+    }
+    std::string text = readWholeFile(file);
+    dos::closeFile(file);
+    dos::deleteFile(path);
+    SessionState state = parseSessionState(text, captureSessionState(listTop, listRow));
+    applySessionState(state, listTop, listRow);
+    makeListDirCurrent(songTable.listDir);
+}
+
+} // namespace orventa

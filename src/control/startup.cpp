@@ -1,0 +1,172 @@
+// The run of the program from its first step to its end: the platform, the
+// drive tables, the hooks, the environment and the argument, then the
+// session state, the screen, the catalogue and the main list loop.
+#include "control/startup.h"
+
+#include "catalogue/cache_files.h"
+#include "catalogue/directory_scan.h"
+#include "catalogue/song_table.h"
+#include "control/main_list_loop.h"
+#include "control/main_screen.h"
+#include "control/session_state.h"
+#include "help/help_viewer.h"
+#include "listview/list_view.h"
+#include "listview/marks.h"
+#include "listview/random_numbers.h"
+#include "listview/status_line.h"
+#include "platform/dos/dos.h"
+#include "platform/pc98/pc98.h"
+#include "screen/fields.h"
+#include "screen/text_screen.h"
+#include "settings/player_options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace orventa {
+
+StartupState startupState;
+
+namespace {
+
+void fillDriveDeviceCodes() {
+    std::vector<uint8_t> table = dos::deviceCodeTable();
+    int letters = 0;
+    while (letters < DRIVE_LETTERS && startupState.driveList[letters] != 0) {
+        ++letters;
+    }
+    int filled = 0;
+    for (uint8_t code : table) {
+        if (code == 0 || filled == DRIVE_LETTERS) {
+            break;
+        }
+        startupState.driveDeviceCodes[filled++] = code;
+    }
+    for (; filled < letters; ++filled) {
+        startupState.driveDeviceCodes[filled] = UNLISTED_DEVICE_CODE;
+    }
+}
+
+// The start directories from DOS's working directory.
+void takeStartDirectory() {
+    StartDirs dirs = startDirsOf(dos::getCurrentDirectory(0).value_or(""));
+    songTable.startDir = dirs.startDir;
+    songTable.listDir = dirs.listDir;
+    setHelpStartDir(songTable.startDir);
+}
+
+uint16_t findCache() {
+    std::optional<std::string> ruvezev = dos::getEnv("RUVEZEV");
+    if (!ruvezev) {
+        return 0;
+    }
+    dos::DosFile* file = dos::openFile(cacheTestPath(*ruvezev), "rb");
+    if (file == nullptr) {
+        return 0;
+    }
+    dos::closeFile(file);
+    return 1;
+}
+
+void loadCatalogue() {
+    FormatKind filter = settingsState.liveOptions.formatFilter;
+    if (settingsState.allDriveMode == 1) {
+        loadCache(filter);
+    } else {
+        scanDirectory(songTable.listDir, filter);
+    }
+    unmarkAll(songTable.loadCount);
+}
+
+// Steps 1-10 of every start, the shuffle pass included.
+int prepareMachine(int argc, const char* const* argv) {
+    std::string errorText;
+    if (dos::startDos(errorText) != 0) {
+        std::fprintf(stderr, "orventa: %s\n", errorText.c_str());
+        return -1;
+    }
+    if (pc98::startPlatform() != 0) {
+        return -1;
+    }
+    dos::gatherDriveList(startupState.driveList);
+    // The HELP key's console byte 0x1F and the Ctrl-C and STOP hooks are the
+    // PC-9801 layer's; disk errors come back from the DOS layer as failures.
+    pc98::hookInterrupts();
+    takeStartDirectory();
+    fillDriveDeviceCodes();
+    seedRandom(static_cast<uint32_t>(std::time(nullptr)) & 0xFFFF);
+    startupState.startArgument = startArgumentOf(argc, argv);
+    settingsState.playerVersion = playerVersionOf(dos::getEnv("P_VER"));
+    startupState.cacheFound = findCache();
+    songTable.songLimit = SONG_LIMIT;
+    settingsState.filterChanged = 0;
+    songTable.viewCount = 0;
+    songTable.loadCount = 0;
+    return 0;
+}
+
+// Until the play subsystem is built there is no shuffle pass to run: the
+// play list file is left untouched and the caller is told it was not
+// shuffled.
+[[noreturn]] void runShufflePass() {
+    pc98::unhookInterrupts();
+    pc98::stopPlatform();
+    std::exit(static_cast<int>(ExitCode::ShuffleFailed));
+}
+
+void startScreen() {
+    // The flat and sharp signs are drawn by the platform's own glyph table,
+    // so no characters are loaded here.
+    hideFunctionKeyRow();
+    initScreen();
+    showCursor(0);
+    clearWindow(ATTR_WHITE);
+    drawMainScreen();
+}
+
+} // namespace
+
+int runOrventa(int argc, const char* const* argv) {
+    if (prepareMachine(argc, argv) != 0) {
+        return 1;
+    }
+    StartMode mode = startModeOf(startupState.startArgument);
+    if (mode == StartMode::Shuffle) {
+        runShufflePass();
+    }
+
+    setHelpViewer(showHelp);
+    setStatusLineDrawer(drawStatusLine);
+    settingsState.settingsScreen = 1;
+    listView.pathMode = 0;
+    settingsState.allDriveMode = 0;
+    buildDefaultOptions();
+    resetOptionsToDefaults();
+
+    int listTop = 0;
+    int listRow = 0;
+    if (mode != StartMode::Fresh) {
+        readSessionState(listTop, listRow);
+    }
+    settingsState.allDriveMode = allDriveModeFor(mode, startupState.cacheFound);
+
+    startScreen();
+    loadCatalogue();
+    mainListLoop(listTop, listRow);
+    endProgram(ExitCode::Quit);
+}
+
+void endProgram(ExitCode code) {
+    freeSongTable();
+    showCursor(1);
+    initScreen();
+    clearWindow(ATTR_WHITE);
+    showFunctionKeyRow();
+    setCursor(1, 1);
+    pc98::unhookInterrupts();
+    pc98::stopPlatform();
+    std::exit(static_cast<int>(code));
+}
+
+} // namespace orventa
