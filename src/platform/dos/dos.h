@@ -50,10 +50,11 @@ std::optional<std::vector<DriveMount>> parseDriveTable(std::string_view text,
 
 // Start-up: the drive table from ORVENTA_DRIVES (without it drive A: is the
 // host working directory), then the current drive and directory from the
-// host working directory. Returns 0; -1 with errorText for a bad table;
-// -2 with errorText when the host working directory lies on no drive or has
-// no DOS form within the limits (the table stays set, the current drive is
-// then the first drive at its root). The caller prints errorText and ends.
+// host working directory. Returns 0; -1 for a bad table (or a fixed drive
+// whose directory is missing); -2 when the host working directory lies on no
+// drive or has no DOS form within the limits (the table stays set, the
+// current drive is then the first drive at its root). errorText is then one
+// whole line for stderr ("orventa: ..."); the caller prints it and ends.
 int startDos(std::string& errorText);
 
 // Tests: forget every drive, current directory and cached listing; the file
@@ -148,6 +149,7 @@ struct FindData {
     std::string pattern;   // FCB form of the name pattern (11 bytes)
     uint8_t attrMask = 0;
     std::size_t nextIndex = 0;
+    bool inRoot = false;
 };
 
 // DOS attribute-mask semantics: normal files (read-only and archive included)

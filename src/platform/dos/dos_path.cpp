@@ -1,0 +1,300 @@
+// DOS paths (Shift-JIS, drive letter, backslashes) and the current drive and
+// directories. A path is made canonical from its components first ('.' and
+// '..' applied, never above the root, the limits checked), and only then
+// mapped to the host, one cached directory at a time.
+#include "platform/codepage/codepage.h"
+#include "platform/dos/dos_state.h"
+#include "platform/dos/short_names.h"
+
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace orventa::dos {
+namespace {
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// The components of a path, split at separators that are not trail bytes.
+std::vector<std::string_view> splitComponents(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (codepage::isSjisLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+            ++i;
+            continue;
+        }
+        if (isSeparator(path[i])) {
+            parts.push_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.push_back(path.substr(start));
+    return parts;
+}
+
+std::string dirPartOf(const std::vector<std::string>& components, std::size_t count) {
+    std::string dir = "\\";
+    for (std::size_t i = 0; i < count; ++i) {
+        dir += components[i];
+        if (i + 1 < count) {
+            dir += '\\';
+        }
+    }
+    return dir;
+}
+
+// The whole path within 79 bytes, and the directory that holds the last
+// component (or, for a directory itself, the directory) within 64.
+bool withinLimits(const std::vector<std::string>& components, bool isDirectory) {
+    std::size_t dirCount =
+        isDirectory ? components.size() : (components.empty() ? 0 : components.size() - 1);
+    return 2 + dirPartOf(components, components.size()).size() <= DOS_PATH_MAX &&
+           dirPartOf(components, dirCount).size() <= DOS_DIR_MAX;
+}
+
+std::string dosPathOf(int drive, const std::vector<std::string>& components) {
+    std::string path(1, static_cast<char>('A' + drive));
+    path += ':';
+    return path + dirPartOf(components, components.size());
+}
+
+int driveOfPath(std::string_view& path) {
+    if (path.size() >= 2 && path[1] == ':') {
+        char c = path[0];
+        int drive = (c >= 'a' && c <= 'z') ? c - 'a' : c - 'A';
+        path.remove_prefix(2);
+        return (drive >= 0 && drive < DRIVE_COUNT) ? drive : -1;
+    }
+    return dosState().currentDrive;
+}
+
+bool isMounted(int drive) {
+    return drive >= 0 && drive < DRIVE_COUNT && dosState().drives[drive].mounted;
+}
+
+std::optional<std::string> canonicalHostPath(std::string_view hostPath) {
+    char resolved[PATH_MAX];
+    if (realpath(std::string(hostPath).c_str(), resolved) == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(resolved);
+}
+
+// The drive whose root holds a canonical host path (the deepest root wins).
+int driveHolding(const std::string& hostPath) {
+    int best = -1;
+    std::size_t bestLength = 0;
+    for (int d = 0; d < DRIVE_COUNT; ++d) {
+        const Drive& drive = dosState().drives[d];
+        const std::string& root = drive.hostRoot;
+        if (!drive.mounted) {
+            continue;
+        }
+        bool holds = root == "/" || hostPath == root ||
+                     (hostPath.compare(0, root.size(), root) == 0 &&
+                      hostPath.size() > root.size() && hostPath[root.size()] == '/');
+        if (holds && (best < 0 || root.size() > bestLength)) {
+            best = d;
+            bestLength = root.size();
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+std::string joinHost(const std::string& dir, const std::string& name) {
+    return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+bool driveReady(int drive) {
+    const Drive& d = dosState().drives[drive];
+    struct stat st;
+    return !d.removable || (stat(d.hostRoot.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last,
+                                    bool validateAll) {
+    int drive = driveOfPath(dosPath);
+    if (!isMounted(drive) || !driveReady(drive)) {
+        return std::nullopt;
+    }
+    const Drive& d = dosState().drives[drive];
+    std::vector<std::string> components;
+    std::vector<std::string> given;
+    if (dosPath.empty() || !isSeparator(dosPath.front())) {
+        components = d.cwd;
+        given = d.cwd;
+    }
+    for (std::string_view part : splitComponents(dosPath)) {
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            if (!components.empty()) {
+                components.pop_back();
+                given.pop_back();
+            }
+            continue;
+        }
+        if (!isShortName(part)) {
+            return std::nullopt;
+        }
+        components.push_back(upperSjis(part));
+        given.emplace_back(part);
+    }
+
+    Resolved r;
+    r.drive = drive;
+    r.hostPath = d.hostRoot;
+    r.hostDir = d.hostRoot;
+    for (std::size_t k = 0; k < components.size(); ++k) {
+        bool isLast = k + 1 == components.size();
+        const DirListing* listing = directoryListing(r.hostPath, validateAll);
+        const DirEntry* e = listing ? listing->find(components[k]) : nullptr;
+        if (listing != nullptr && e == nullptr && !validateAll) {
+            listing = directoryListing(r.hostPath, true);
+            e = listing ? listing->find(components[k]) : nullptr;
+        }
+        if (listing == nullptr) {
+            return std::nullopt;
+        }
+        r.hostDir = r.hostPath;
+        if (e == nullptr) {
+            auto hostName = codepage::sjisToUtf8(given[k]);
+            if (!isLast || last == LastComponent::MustExist || !hostName) {
+                return std::nullopt;
+            }
+            r.hostPath = joinHost(r.hostPath, *hostName);
+            break;
+        }
+        if (!isLast && !(e->attrib & ATTR_DIRECTORY)) {
+            return std::nullopt;
+        }
+        r.hostPath = joinHost(r.hostPath, e->hostName);
+        if (isLast) {
+            r.entry = *e;
+        }
+    }
+    if (!withinLimits(components, r.isDirectory())) {
+        return std::nullopt;
+    }
+    r.dosPath = dosPathOf(drive, components);
+    r.components = std::move(components);
+    return r;
+}
+
+std::optional<std::string> fullPath(std::string_view dosPath) {
+    auto r = resolvePath(dosPath, LastComponent::MayBeMissing);
+    return r ? std::optional(r->dosPath) : std::nullopt;
+}
+
+std::optional<std::string> hostPathOf(std::string_view dosPath) {
+    auto r = resolvePath(dosPath, LastComponent::MayBeMissing);
+    return r ? std::optional(r->hostPath) : std::nullopt;
+}
+
+std::optional<std::string> dosPathOfHost(std::string_view hostPath) {
+    if (hostPath.empty() || hostPath.front() != '/') {
+        return std::nullopt;
+    }
+    auto canonical = canonicalHostPath(hostPath);
+    int drive = canonical ? driveHolding(*canonical) : -1;
+    if (drive < 0 || !driveReady(drive)) {
+        return std::nullopt;
+    }
+    std::string host = dosState().drives[drive].hostRoot;
+    std::string_view below = std::string_view(*canonical).substr(host == "/" ? 0 : host.size());
+    std::vector<std::string> components;
+    bool isDirectory = true;
+    for (std::size_t start = 0; start < below.size();) {
+        std::size_t end = below.find('/', start);
+        if (end == std::string_view::npos) {
+            end = below.size();
+        }
+        std::string name(below.substr(start, end - start));
+        start = end + 1;
+        if (name.empty()) {
+            continue;
+        }
+        const DirListing* listing = directoryListing(host, false);
+        const DirEntry* e = listing ? listing->findHostName(name) : nullptr;
+        if (listing != nullptr && e == nullptr) {
+            listing = directoryListing(host, true);
+            e = listing ? listing->findHostName(name) : nullptr;
+        }
+        if (e == nullptr) {
+            return std::nullopt;
+        }
+        components.push_back(e->dosName);
+        isDirectory = (e->attrib & ATTR_DIRECTORY) != 0;
+        host = joinHost(host, name);
+    }
+    if (!withinLimits(components, isDirectory)) {
+        return std::nullopt;
+    }
+    return dosPathOf(drive, components);
+}
+
+PathParts splitPath(std::string_view dosPath) {
+    PathParts parts;
+    if (dosPath.size() >= 2 && dosPath[1] == ':') {
+        parts.drive = dosPath.substr(0, 2);
+        dosPath.remove_prefix(2);
+    }
+    std::size_t nameStart = 0;
+    for (std::size_t i = 0; i < dosPath.size(); ++i) {
+        if (codepage::isSjisLeadByte(static_cast<unsigned char>(dosPath[i])) &&
+            i + 1 < dosPath.size()) {
+            ++i;
+            continue;
+        }
+        if (isSeparator(dosPath[i])) {
+            nameStart = i + 1;
+        }
+    }
+    parts.dir = dosPath.substr(0, nameStart);
+    std::string_view file = dosPath.substr(nameStart);
+    std::size_t dot = file.rfind('.');
+    if (file == "." || file == ".." || dot == std::string_view::npos) {
+        parts.name = file;
+    } else {
+        parts.name = file.substr(0, dot);
+        parts.ext = file.substr(dot);
+    }
+    return parts;
+}
+
+int currentDrive() {
+    return dosState().currentDrive;
+}
+
+int setCurrentDrive(int drive) {
+    if (!isMounted(drive)) {
+        return -1;
+    }
+    dosState().currentDrive = drive;
+    return 0;
+}
+
+std::optional<std::string> getCurrentDirectory(int driveNumber) {
+    int drive = driveNumber == 0 ? dosState().currentDrive : driveNumber - 1;
+    if (!isMounted(drive)) {
+        return std::nullopt;
+    }
+    return dosPathOf(drive, dosState().drives[drive].cwd);
+}
+
+int changeDirectory(std::string_view dosPath) {
+    auto r = resolvePath(dosPath, LastComponent::MustExist, true);
+    if (!r || !r->isDirectory()) {
+        return -1;
+    }
+    dosState().drives[r->drive].cwd = r->components;
+    return 0;
+}
+
+} // namespace orventa::dos

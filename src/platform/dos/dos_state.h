@@ -1,0 +1,103 @@
+// The DOS layer's one state instance and the internals its topics share: the
+// drive table, the current directory of each drive, the directory cache and
+// the resolution of DOS paths to host paths. Not for use outside the layer.
+#pragma once
+
+#include "platform/dos/dos.h"
+
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <vector>
+
+namespace orventa::dos {
+
+// One host entry as DOS sees it.
+struct DirEntry {
+    std::string hostName; // as the host has it (UTF-8, or raw Shift-JIS bytes)
+    std::string dosName;  // the 8.3 name or alias, Shift-JIS, upper-case ASCII
+    std::string fcb;      // dosName in the 11-byte form that patterns match
+    uint8_t attrib = 0;
+    uint16_t wrTime = 0;
+    uint16_t wrDate = 0;
+    uint32_t size = 0;
+};
+
+// One cached host directory: its entries in directory order (by host name).
+struct DirListing {
+    timespec mtime{};
+    ino_t inode = 0;
+    uint16_t wrTime = 0; // of the directory itself, for "."
+    uint16_t wrDate = 0;
+    uint16_t parentTime = 0; // for ".."
+    uint16_t parentDate = 0;
+    std::vector<DirEntry> entries;
+    std::unordered_map<std::string, std::size_t> byDosName;
+
+    const DirEntry* find(const std::string& dosName) const;
+    const DirEntry* findHostName(const std::string& hostName) const;
+};
+
+struct Drive {
+    bool mounted = false;
+    std::string hostRoot;
+    bool removable = false;
+    std::vector<std::string> cwd; // DOS names of the current directory's components
+};
+
+struct DosState {
+    Drive drives[DRIVE_COUNT];
+    int currentDrive = 0;
+    std::unordered_map<std::string, std::unique_ptr<DirListing>> dirCache;
+};
+DosState& dosState();
+
+// ---- Directory cache (dir_cache.cpp) ----
+
+// The listing of a host directory: the cached one when it is cached (and,
+// with validate, its directory is unchanged), else a new one. nullptr when
+// the directory cannot be read.
+const DirListing* directoryListing(const std::string& hostDir, bool validate);
+// Forgets one cached directory, after the system changed it.
+void forgetListing(const std::string& hostDir);
+
+// Whether DOS would see a host entry as writable (not read-only).
+bool hostWritable(const struct stat& st);
+
+// DOS packed date and time of a local time stamp, clamped to 1980..2107.
+void packDosTime(std::time_t when, uint16_t& wrTime, uint16_t& wrDate);
+
+// ---- Paths (dos_path.cpp) ----
+
+struct Resolved {
+    int drive = 0;
+    std::vector<std::string> components; // canonical DOS names below the root
+    std::string dosPath;                 // "A:\MUSIC\SONG.MID", "A:\" for the root
+    std::string hostPath;
+    std::string hostDir;           // host directory holding the last component
+    std::optional<DirEntry> entry; // none for a root or a missing last component
+    bool isRoot() const { return components.empty(); }
+    bool isDirectory() const { return isRoot() || (entry && (entry->attrib & ATTR_DIRECTORY)); }
+};
+
+enum class LastComponent { MustExist, MayBeMissing };
+
+// Resolves a DOS path (absolute or relative to its drive's current
+// directory). A missing last component is given the host name of its DOS
+// name. With validateAll every directory on the way is checked against the
+// host, as after a host call failed with ENOENT.
+std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last,
+                                    bool validateAll = false);
+
+std::string joinHost(const std::string& dir, const std::string& name);
+
+// A removable drive whose root is missing is not ready; one whose root is
+// not writable is write-protected.
+bool driveReady(int drive);
+bool driveWritable(int drive);
+
+} // namespace orventa::dos

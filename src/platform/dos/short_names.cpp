@@ -1,0 +1,262 @@
+// 8.3 names and aliases. Which host name keeps its own name and which gets an
+// alias depends only on the set of names in the directory, so an unchanged
+// directory always yields the same aliases.
+#include "platform/dos/short_names.h"
+
+#include "platform/codepage/codepage.h"
+
+#include <string_view>
+#include <unordered_set>
+
+namespace orventa::dos {
+namespace {
+
+using codepage::isSjisLeadByte;
+
+constexpr std::size_t BASE_MAX = 8;
+constexpr std::size_t EXT_MAX = 3;
+
+bool isTrailByte(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+// Bytes DOS accepts in a name, besides the two-byte characters.
+bool isNameByte(unsigned char b) {
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9')) {
+        return true;
+    }
+    if (b >= 0xA1 && b <= 0xDF) {
+        return true;
+    }
+    return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(b)) !=
+           std::string_view::npos;
+}
+
+unsigned char upperByte(unsigned char b) {
+    return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
+}
+
+bool isPair(std::string_view s, std::size_t i) {
+    return isSjisLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() &&
+           isTrailByte(static_cast<unsigned char>(s[i + 1]));
+}
+
+// One part of an alias: spaces and dots dropped, bytes DOS does not accept
+// as '_', letters upper-cased, at most limit bytes without splitting a pair.
+std::string aliasPart(std::string_view s, std::size_t limit) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        if (isPair(s, i)) {
+            if (out.size() + 2 > limit) {
+                break;
+            }
+            out.append(s.substr(i, 2));
+            i += 2;
+            continue;
+        }
+        unsigned char b = static_cast<unsigned char>(s[i++]);
+        if (b == ' ' || b == '.') {
+            continue;
+        }
+        if (out.size() + 1 > limit) {
+            break;
+        }
+        out.push_back(static_cast<char>(isNameByte(b) ? upperByte(b) : '_'));
+    }
+    return out;
+}
+
+// The longest prefix of at most limit bytes that does not split a pair.
+std::string cutSjis(const std::string& s, std::size_t limit) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t step = isPair(s, i) ? 2 : 1;
+        if (i + step > limit) {
+            break;
+        }
+        i += step;
+    }
+    return s.substr(0, i);
+}
+
+std::string aliasOf(const std::string& sjis, std::unordered_set<std::string>& used) {
+    std::string_view s = sjis;
+    while (!s.empty() && s.front() == '.') {
+        s.remove_prefix(1);
+    }
+    std::size_t dot = s.rfind('.');
+    std::string base = aliasPart(s.substr(0, dot), BASE_MAX);
+    std::string ext = dot == std::string_view::npos ? "" : aliasPart(s.substr(dot + 1), EXT_MAX);
+    if (base.empty()) {
+        base = "_";
+    }
+    for (unsigned n = 1;; ++n) {
+        std::string tail = "~" + std::to_string(n);
+        std::string candidate = cutSjis(base, BASE_MAX - tail.size()) + tail;
+        if (!ext.empty()) {
+            candidate += "." + ext;
+        }
+        if (used.insert(candidate).second) {
+            return candidate;
+        }
+    }
+}
+
+// Replaces what has no Shift-JIS form, one UTF-8 sequence or stray byte at a
+// time, by '_'.
+std::string lossySjis(std::string_view host) {
+    std::string out;
+    for (std::size_t i = 0; i < host.size();) {
+        unsigned char b = static_cast<unsigned char>(host[i]);
+        std::size_t len = b < 0x80           ? 1
+                          : (b >> 5) == 0x6  ? 2
+                          : (b >> 4) == 0xE  ? 3
+                          : (b >> 3) == 0x1E ? 4
+                                             : 1;
+        auto one =
+            len <= host.size() - i ? codepage::utf8ToSjis(host.substr(i, len)) : std::nullopt;
+        if (one) {
+            out += *one;
+            i += len;
+        } else {
+            out.push_back('_');
+            i += 1;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string upperSjis(std::string_view sjis) {
+    std::string out(sjis);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (isPair(out, i)) {
+            ++i;
+            continue;
+        }
+        out[i] = static_cast<char>(upperByte(static_cast<unsigned char>(out[i])));
+    }
+    return out;
+}
+
+bool isShortName(std::string_view s) {
+    if (s.empty() || s.front() == '.') {
+        return false;
+    }
+    std::size_t base = 0;
+    std::size_t ext = 0;
+    bool dot = false;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t& part = dot ? ext : base;
+        if (isPair(s, i)) {
+            part += 2;
+            i += 2;
+            continue;
+        }
+        unsigned char b = static_cast<unsigned char>(s[i++]);
+        if (b == '.') {
+            if (dot) {
+                return false;
+            }
+            dot = true;
+            continue;
+        }
+        if (!isNameByte(b)) {
+            return false;
+        }
+        ++part;
+    }
+    return base >= 1 && base <= BASE_MAX && (dot ? ext >= 1 && ext <= EXT_MAX : true);
+}
+
+SjisName sjisFormOfHostName(std::string_view hostName) {
+    bool ascii = true;
+    for (char c : hostName) {
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    }
+    if (ascii) {
+        return {std::string(hostName), true};
+    }
+    if (auto converted = codepage::utf8ToSjis(hostName)) {
+        return {*converted, true};
+    }
+    if (codepage::sjisToUtf8(hostName)) {
+        return {std::string(hostName), true};
+    }
+    return {lossySjis(hostName), false};
+}
+
+std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNames) {
+    std::vector<SjisName> forms;
+    forms.reserve(hostNames.size());
+    for (const auto& name : hostNames) {
+        forms.push_back(sjisFormOfHostName(name));
+    }
+    std::vector<std::string> names(hostNames.size());
+    std::unordered_set<std::string> used;
+    auto claimOwnNames = [&](bool upperOnly) {
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            if (!names[i].empty() || !forms[i].exact || !isShortName(forms[i].sjis)) {
+                continue;
+            }
+            std::string upper = upperSjis(forms[i].sjis);
+            if ((!upperOnly || upper == forms[i].sjis) && used.insert(upper).second) {
+                names[i] = upper;
+            }
+        }
+    };
+    claimOwnNames(true);
+    claimOwnNames(false);
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (names[i].empty()) {
+            names[i] = aliasOf(forms[i].sjis, used);
+        }
+    }
+    return names;
+}
+
+std::string fcbName(std::string_view name) {
+    std::string out(BASE_MAX + EXT_MAX, ' ');
+    if (name == "." || name == "..") {
+        out.replace(0, name.size(), name);
+        return out;
+    }
+    std::size_t i = 0;
+    auto fill = [&](std::size_t from, std::size_t to) {
+        for (std::size_t pos = from; i < name.size() && name[i] != '.';) {
+            if (name[i] == '*') {
+                for (; pos < to; ++pos) {
+                    out[pos] = '?';
+                }
+                ++i;
+                continue;
+            }
+            std::size_t step = isPair(name, i) ? 2 : 1;
+            if (pos + step <= to) {
+                for (std::size_t k = 0; k < step; ++k) {
+                    out[pos++] = static_cast<char>(
+                        step == 1 ? upperByte(static_cast<unsigned char>(name[i])) : name[i + k]);
+                }
+            }
+            i += step;
+        }
+    };
+    fill(0, BASE_MAX);
+    if (i < name.size() && name[i] == '.') {
+        ++i;
+        fill(BASE_MAX, BASE_MAX + EXT_MAX);
+    }
+    return out;
+}
+
+bool fcbMatches(std::string_view fcbPattern, std::string_view fcbEntry) {
+    for (std::size_t k = 0; k < fcbPattern.size() && k < fcbEntry.size(); ++k) {
+        if (fcbPattern[k] != '?' && fcbPattern[k] != fcbEntry[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace orventa::dos

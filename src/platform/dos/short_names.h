@@ -1,0 +1,38 @@
+// 8.3 names: which host names DOS sees as they are, the aliases of the rest,
+// and the FCB form that wildcard patterns match in. Byte strings here are
+// Shift-JIS; ASCII letters are upper-cased, never the trail byte of a
+// two-byte character.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orventa::dos {
+
+// Upper-cases the ASCII letters of Shift-JIS text, leaving trail bytes alone.
+std::string upperSjis(std::string_view sjis);
+
+// Whether Shift-JIS text is a valid 8.3 name (letters of either case).
+bool isShortName(std::string_view sjis);
+
+// The Shift-JIS form of a host name: UTF-8 converted, else the bytes when they
+// are valid Shift-JIS. exact is false when characters had to be replaced by
+// '_' (the name then needs an alias).
+struct SjisName {
+    std::string sjis;
+    bool exact = true;
+};
+SjisName sjisFormOfHostName(std::string_view hostName);
+
+// The DOS names of a directory's host names, given in directory order: a name
+// valid as 8.3 keeps its upper-case form (an exact upper-case host name first,
+// else the first in order), every other gets the first free BASE~N.EXT.
+std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNames);
+
+// The 11-byte FCB form ("SONG    MID") of a name or a wildcard pattern, '*'
+// filled up with '?'; "." and ".." as themselves padded.
+std::string fcbName(std::string_view sjisName);
+bool fcbMatches(std::string_view fcbPattern, std::string_view fcbEntry);
+
+} // namespace orventa::dos
