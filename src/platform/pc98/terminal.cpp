@@ -1,23 +1,108 @@
-// The terminal backend. The ncurses renderer lands in the next step; until
-// then only the headless backend starts.
+// The terminal backend: the renderer on the controlling terminal and the key
+// loop over it. ncurses would install handlers of its own for the signals the
+// layer answers for; they are put back at once, except its resize handler.
 #include "platform/pc98/terminal.h"
 
+#include "platform/pc98/layer_state.h"
+#include "platform/pc98/renderer.h"
+#include "platform/pc98/terminal_keys.h"
+
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <ncursesw/curses.h>
+#include <unistd.h>
 
 namespace orventa::pc98 {
+namespace {
 
-int startTerminal() {
-    std::fprintf(stderr,
-                 "orventa: the terminal backend is not built yet; use ORVENTA_SCREEN=headless\n");
-    return -1;
+constexpr int LEFT_ALONE[] = {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP};
+constexpr int LEFT_ALONE_COUNT = sizeof LEFT_ALONE / sizeof LEFT_ALONE[0];
+
+struct TerminalBackend {
+    std::unique_ptr<TerminalRenderer> renderer;
+    struct sigaction savedResize {};
+};
+
+TerminalBackend terminalBackend;
+
+// Glyphs go out as UTF-8 whatever the user's locale says about the rest.
+void useUtf8Characters() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
 }
 
-void stopTerminal() {}
+[[noreturn]] void terminalLost() {
+    restoreMachine();
+    std::fprintf(stderr, "orventa: the terminal has gone\n");
+    std::exit(EXIT_FAILURE);
+}
 
-void presentTerminal() {}
+} // namespace
+
+int startTerminal() {
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+        std::fprintf(stderr, "orventa: needs a terminal (or ORVENTA_SCREEN=headless)\n");
+        return -1;
+    }
+    useUtf8Characters();
+    struct sigaction before[LEFT_ALONE_COUNT];
+    for (int i = 0; i < LEFT_ALONE_COUNT; ++i) {
+        sigaction(LEFT_ALONE[i], nullptr, &before[i]);
+    }
+    sigaction(SIGWINCH, nullptr, &terminalBackend.savedResize);
+    terminalBackend.renderer = TerminalRenderer::open(nullptr, stdout, stdin);
+    for (int i = 0; i < LEFT_ALONE_COUNT; ++i) {
+        sigaction(LEFT_ALONE[i], &before[i], nullptr);
+    }
+    if (!terminalBackend.renderer) {
+        sigaction(SIGWINCH, &terminalBackend.savedResize, nullptr);
+        return -1;
+    }
+    layerState.backend = Backend::Terminal;
+    return 0;
+}
+
+void stopTerminal() {
+    if (!terminalBackend.renderer) {
+        return;
+    }
+    terminalBackend.renderer.reset();
+    sigaction(SIGWINCH, &terminalBackend.savedResize, nullptr);
+}
+
+void presentTerminal() {
+    terminalBackend.renderer->present(layerState.vram, layerState.cursorOffset,
+                                      layerState.cursorShown);
+}
 
 KeyPress readTerminalKey() {
-    return {};
+    for (;;) {
+        wint_t ch = 0;
+        int rc = get_wch(&ch);
+        if (rc == ERR) {
+            if (errno == EINTR) {
+                continue;
+            }
+            terminalLost();
+        }
+        if (rc == KEY_CODE_YES && ch == KEY_RESIZE) {
+            terminalBackend.renderer->invalidate();
+            presentTerminal();
+            continue;
+        }
+        if (terminalBackend.renderer->tooSmall()) {
+            continue;
+        }
+        if (auto press = terminalKeyPress(rc == KEY_CODE_YES, static_cast<uint32_t>(ch))) {
+            return *press;
+        }
+    }
 }
 
 } // namespace orventa::pc98

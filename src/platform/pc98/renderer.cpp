@@ -1,0 +1,181 @@
+// Attribute bytes become colour pairs: a normal cell is its colour on the
+// terminal's background; a reverse cell is black on its colour (the PC-9801
+// has no background colour, reverse fills the cell), never the terminal's
+// reverse, whose look depends on the terminal's colours.
+#include "platform/pc98/renderer.h"
+
+#include <cwchar>
+#include <ncursesw/curses.h>
+
+namespace orventa::pc98 {
+namespace {
+
+constexpr short PC98_TO_CURSES[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_RED,    COLOR_MAGENTA,
+                                     COLOR_GREEN, COLOR_CYAN, COLOR_YELLOW, COLOR_WHITE};
+
+// Pairs 1-7: colour n on the background; 8-15: black on colour n - 8;
+// 16: black on the background.
+constexpr short PAIR_REVERSE = 8;
+constexpr short PAIR_BLACK = 16;
+
+constexpr uint8_t ATTR_VISIBLE = 0x01;
+constexpr uint8_t ATTR_BLINK = 0x02;
+constexpr uint8_t ATTR_REVERSE = 0x04;
+constexpr uint8_t ATTR_UNDERLINE = 0x08;
+
+void initColourPairs() {
+    if (!has_colors() || start_color() == ERR) {
+        return;
+    }
+    short background = use_default_colors() == OK ? -1 : COLOR_BLACK;
+    for (short c = 1; c < 8; ++c) {
+        init_pair(c, PC98_TO_CURSES[c], background);
+    }
+    for (short c = 0; c < 8; ++c) {
+        init_pair(static_cast<short>(PAIR_REVERSE + c), COLOR_BLACK, PC98_TO_CURSES[c]);
+    }
+    init_pair(PAIR_BLACK, COLOR_BLACK, background);
+}
+
+struct CursesAttr {
+    attr_t attrs;
+    short pair;
+};
+
+CursesAttr cursesAttrOf(uint8_t attr) {
+    if ((attr & ATTR_VISIBLE) == 0) {
+        return {A_NORMAL, 0};
+    }
+    int colour = attr >> 5;
+    CursesAttr out{A_NORMAL, static_cast<short>(colour == 0 ? PAIR_BLACK : colour)};
+    if ((attr & ATTR_REVERSE) != 0) {
+        out.pair = static_cast<short>(PAIR_REVERSE + colour);
+        if (!has_colors()) {
+            out.attrs |= A_REVERSE;
+        }
+    }
+    if ((attr & ATTR_BLINK) != 0) {
+        out.attrs |= A_BLINK;
+    }
+    if ((attr & ATTR_UNDERLINE) != 0) {
+        out.attrs |= A_UNDERLINE;
+    }
+    return out;
+}
+
+} // namespace
+
+std::unique_ptr<TerminalRenderer> TerminalRenderer::open(const char* termType, std::FILE* out,
+                                                         std::FILE* in) {
+    SCREEN* terminal = newterm(termType, out, in);
+    if (terminal == nullptr) {
+        std::fprintf(stderr, "orventa: cannot start the terminal %s\n",
+                     termType != nullptr ? termType : "named by TERM");
+        return nullptr;
+    }
+    set_term(terminal);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    // ESC is a key of its own here; a short delay is enough to tell it from
+    // the start of a terminal's key sequence.
+    set_escdelay(25);
+    initColourPairs();
+    return std::unique_ptr<TerminalRenderer>(new TerminalRenderer(terminal));
+}
+
+TerminalRenderer::TerminalRenderer(screen* terminal) : terminal_(terminal) {}
+
+TerminalRenderer::~TerminalRenderer() {
+    set_term(terminal_);
+    endwin();
+    delscreen(terminal_);
+}
+
+bool TerminalRenderer::tooSmall() const {
+    set_term(terminal_);
+    return LINES < VRAM_ROWS || COLS < VRAM_COLUMNS;
+}
+
+void TerminalRenderer::invalidate() {
+    sentValid_ = false;
+    noticeShown_ = false;
+    set_term(terminal_);
+    clearok(curscr, TRUE);
+}
+
+void TerminalRenderer::present(const TextVram& vram, int cursorOffset, bool cursorShown) {
+    set_term(terminal_);
+    cellsSent_ = 0;
+    if (tooSmall()) {
+        showSizeNotice();
+        return;
+    }
+    noticeShown_ = false;
+    buildScreenImage(vram, true, image_);
+    for (int i = 0; i < VRAM_CELLS; ++i) {
+        if (image_[i].continuation) {
+            continue;
+        }
+        bool changed = !sentValid_ || !(image_[i] == sent_[i]);
+        bool rightChanged = (i + 1) % VRAM_COLUMNS != 0 && image_[i + 1].continuation &&
+                            (!sentValid_ || !(image_[i + 1] == sent_[i + 1]));
+        if (changed || rightChanged) {
+            drawCell(i);
+        }
+    }
+    sent_ = image_;
+    sentValid_ = true;
+    placeCursor(cursorOffset, cursorShown);
+    refresh();
+}
+
+void TerminalRenderer::drawCell(int index) {
+    const TermCell& cell = image_[index];
+    int y = index / VRAM_COLUMNS;
+    int x = index % VRAM_COLUMNS;
+    CursesAttr attr = cursesAttrOf(cell.attr);
+    wchar_t text[3] = {static_cast<wchar_t>(cell.glyph.base), static_cast<wchar_t>(cell.glyph.mark),
+                       0};
+    cchar_t cc;
+    setcchar(&cc, text, attr.attrs, attr.pair, nullptr);
+    mvadd_wch(y, x, &cc);
+    ++cellsSent_;
+    bool wide = x + 1 < VRAM_COLUMNS && image_[index + 1].continuation;
+    // Our width table and the terminal's may disagree on a glyph; a blank
+    // keeps the next column in place either way.
+    if (wide && wcwidth(static_cast<wchar_t>(cell.glyph.base)) != 2) {
+        wchar_t blank[2] = {L' ', 0};
+        setcchar(&cc, blank, attr.attrs, attr.pair, nullptr);
+        mvadd_wch(y, x + 1, &cc);
+    }
+}
+
+void TerminalRenderer::showSizeNotice() {
+    if (noticeShown_) {
+        return;
+    }
+    noticeShown_ = true;
+    sentValid_ = false;
+    erase();
+    attrset(A_NORMAL);
+    mvprintw(0, 0, "Orventa needs a terminal of 80 x 25 (this one is %d x %d).", COLS, LINES);
+    curs_set(0);
+    refresh();
+}
+
+void TerminalRenderer::placeCursor(int cursorOffset, bool cursorShown) {
+    int cell = cursorOffset / 2;
+    if (!cursorShown || cell < 0 || cell >= VRAM_CELLS) {
+        curs_set(0);
+        leaveok(stdscr, TRUE);
+        return;
+    }
+    leaveok(stdscr, FALSE);
+    curs_set(1);
+    move(cell / VRAM_COLUMNS, cell % VRAM_COLUMNS);
+}
+
+} // namespace orventa::pc98

@@ -1,0 +1,50 @@
+// The terminal renderer: draws the VRAM through ncursesw, each VRAM cell at
+// its own terminal cell, and sends only the cells whose terminal form changed
+// since the last present. Works on any output stream a terminal type can be
+// written to (the controlling terminal, a pty, or a file for measuring).
+#pragma once
+
+#include "platform/pc98/glyphs.h"
+#include "platform/pc98/pc98.h"
+
+#include <cstdio>
+#include <memory>
+
+struct screen;
+
+namespace orventa::pc98 {
+
+class TerminalRenderer {
+  public:
+    // Takes over the terminal on out and in; termType nullptr means $TERM.
+    // nullptr (and a message on stderr) when ncurses cannot start on it.
+    static std::unique_ptr<TerminalRenderer> open(const char* termType, std::FILE* out,
+                                                  std::FILE* in);
+    ~TerminalRenderer();
+    TerminalRenderer(const TerminalRenderer&) = delete;
+    TerminalRenderer& operator=(const TerminalRenderer&) = delete;
+
+    // cursorOffset is the BIOS byte offset of the hardware cursor.
+    void present(const TextVram& vram, int cursorOffset, bool cursorShown);
+    // The next present redraws every cell (after a resize or for a repaint).
+    void invalidate();
+    // Whether the terminal is below 80 x 25 and shows the notice instead.
+    bool tooSmall() const;
+    // Terminal cells written by the last present.
+    int cellsSentLastPresent() const { return cellsSent_; }
+
+  private:
+    explicit TerminalRenderer(screen* terminal);
+    void drawCell(int index);
+    void showSizeNotice();
+    void placeCursor(int cursorOffset, bool cursorShown);
+
+    screen* terminal_;
+    ScreenImage image_{};
+    ScreenImage sent_{};
+    bool sentValid_ = false;
+    bool noticeShown_ = false;
+    int cellsSent_ = 0;
+};
+
+} // namespace orventa::pc98

@@ -1,0 +1,88 @@
+// The terminal key map. Keys a PC-9801 has and a PC keyboard lacks sit on
+// keys that terminals pass through: End and F11 are HELP, F12 is XFER.
+#include "platform/pc98/terminal_keys.h"
+
+#include "platform/codepage/codepage.h"
+#include "platform/pc98/glyphs.h"
+
+#include <ncursesw/curses.h>
+
+namespace orventa::pc98 {
+namespace {
+
+struct FunctionKey {
+    int cursesKey;
+    uint16_t keyCode;
+};
+
+constexpr FunctionKey FUNCTION_KEYS[] = {
+    // Cursor and editing keys.
+    {KEY_UP, KEYCODE_UP},
+    {KEY_DOWN, KEYCODE_DOWN},
+    {KEY_LEFT, KEYCODE_LEFT},
+    {KEY_RIGHT, KEYCODE_RIGHT},
+    {KEY_PPAGE, KEYCODE_ROLL_UP},
+    {KEY_NPAGE, KEYCODE_ROLL_DOWN},
+    {KEY_IC, KEYCODE_INS},
+    {KEY_DC, KEYCODE_DEL},
+    {KEY_HOME, KEYCODE_HOME},
+    {KEY_BACKSPACE, KEYCODE_BS},
+    {KEY_ENTER, KEYCODE_RETURN},
+    // The PC-9801's own keys.
+    {KEY_END, KEYCODE_HELP},
+    {KEY_F(11), KEYCODE_HELP},
+    {KEY_F(12), KEYCODE_XFER},
+    // f.1 - f.10.
+    {KEY_F(1), 0x6200},
+    {KEY_F(2), 0x6300},
+    {KEY_F(3), 0x6400},
+    {KEY_F(4), 0x6500},
+    {KEY_F(5), 0x6600},
+    {KEY_F(6), 0x6700},
+    {KEY_F(7), 0x6800},
+    {KEY_F(8), 0x6900},
+    {KEY_F(9), 0x6A00},
+    {KEY_F(10), 0x6B00},
+};
+
+struct ControlKey {
+    uint32_t character;
+    uint16_t keyCode;
+};
+
+// DEL (0x7F) is what most terminals send for the backspace key.
+constexpr ControlKey CONTROL_KEYS[] = {
+    {0x1B, KEYCODE_ESC}, {0x0D, KEYCODE_RETURN}, {0x0A, KEYCODE_RETURN},
+    {0x09, KEYCODE_TAB}, {0x08, KEYCODE_BS},     {0x7F, KEYCODE_BS},
+};
+
+} // namespace
+
+std::optional<KeyPress> terminalKeyPress(bool functionKey, uint32_t code) {
+    if (functionKey) {
+        for (const FunctionKey& k : FUNCTION_KEYS) {
+            if (static_cast<uint32_t>(k.cursesKey) == code) {
+                return keyPressOf(k.keyCode);
+            }
+        }
+        return std::nullopt;
+    }
+    for (const ControlKey& k : CONTROL_KEYS) {
+        if (k.character == code) {
+            return keyPressOf(k.keyCode);
+        }
+    }
+    if (code < 0x80) {
+        uint16_t keyCode = asciiKeyCode(static_cast<unsigned char>(code));
+        return keyCode != 0 ? std::optional(keyPressOf(keyCode)) : std::nullopt;
+    }
+    std::string utf8;
+    appendUtf8(utf8, code);
+    std::string sjis = codepage::utf8ToSjisDropping(utf8);
+    if (sjis.empty()) {
+        return std::nullopt;
+    }
+    return KeyPress{0, sjis};
+}
+
+} // namespace orventa::pc98

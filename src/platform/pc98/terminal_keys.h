@@ -1,0 +1,17 @@
+// Terminal keys as PC-9801 key presses: what the terminal backend makes of
+// each key ncurses reports. Kept apart from the backend so that the map can
+// be checked without a terminal.
+#pragma once
+
+#include "platform/pc98/key_map.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace orventa::pc98 {
+
+// A key as wget_wch reports it: a function key (KEY_CODE_YES) or a typed
+// character. nullopt for keys the PC-9801 side never sees.
+std::optional<KeyPress> terminalKeyPress(bool functionKey, uint32_t code);
+
+} // namespace orventa::pc98
