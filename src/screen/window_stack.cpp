@@ -16,7 +16,8 @@ bool hasShadow(FrameStyle style) {
 
 bool windowFits(int left, int top, int right, int bottom, FrameStyle style, std::string_view title,
                 std::string_view message) {
-    if (hasShadow(style) && (right > 79 || bottom > 24)) {
+    // The shadow must stay on rows 1-24 and columns 1-80.
+    if (hasShadow(style) && (right > 79 || bottom > 23)) {
         return false;
     }
     if (left < 1 || left > 78 || right < 3 || right > 80 || top < 1 || top > 22 || bottom < 3 ||
