@@ -80,6 +80,9 @@ void clearWindow(int attr) {
 void blankCells(int n) {
     pc98::TextVram& vram = pc98::textVram();
     const int first = cellIndex(textScreen.cursorX, textScreen.cursorY);
+    if (first < 0) {
+        return;
+    }
     const int end = std::min(first + std::max(n, 0), pc98::VRAM_CELLS);
     for (int i = first; i < end; ++i) {
         vram.chars[i] = CHAR_BLANK;

@@ -162,6 +162,7 @@ void drawFrame(int x1, int y1, int x2, int y2, FrameStyle style, int attr);
 void drawWindowBox(int x1, int y1, int x2, int y2, FrameStyle style, int bodyAttr, int frameAttr);
 
 // Words saveRect needs: 2 * width * height (character and attribute words).
+// The rectangle must lie on the screen.
 int savedRectWords(int x1, int y1, int x2, int y2);
 void saveRect(int x1, int y1, int x2, int y2, uint16_t* buffer);
 void restoreRect(int x1, int y1, int x2, int y2, const uint16_t* buffer);

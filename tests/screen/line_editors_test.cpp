@@ -103,11 +103,11 @@ TEST_F(LineEditorsTest, EditStringTakesNoHalfCharacterAtTheEnd) {
     for (int x = 1; x <= 80; ++x) {
         charAt(x, 20) = '.';
     }
-    pc98::startHeadless("=abcdefghijklmnopqrs \xE3\x81\x82 t u RETURN");
+    pc98::startHeadless("=abcdefghijklmnopqrs \xE3\x81\x82 t u BS v w RETURN");
     std::string text = "old";
     EXPECT_EQ(editString(text, 20, 5, 20, -1), EDIT_ENTERED);
-    EXPECT_EQ(text, "abcdefghijklmnopqrst");
-    EXPECT_EQ(screenRows(20, 20), padRow("....abcdefghijklmnopqrst" + std::string(56, '.')));
+    EXPECT_EQ(text, "abcdefghijklmnopqrsv");
+    EXPECT_EQ(screenRows(20, 20), padRow("....abcdefghijklmnopqrsv" + std::string(56, '.')));
 }
 
 TEST_F(LineEditorsTest, EditStringBackspaceRemovesWholeCharacters) {
