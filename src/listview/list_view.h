@@ -12,10 +12,11 @@ constexpr int LIST_PAGE_ROWS = 20;
 constexpr int LIST_FIRST_SCREEN_ROW = 4;
 constexpr int SHOWN_PATH_MAX = 71; // bytes of a path shown in path mode
 
-// The cursor and the display mode. The main loop passes listTop and listRow
-// by reference to the operations that move the cursor; the session file
-// carries all three across a play run. Invariant: with songs, listTop +
-// listRow < viewCount and 0 <= listRow <= 19; without, both are 0.
+// The cursor and the display mode. The main loop keeps its cursor here and
+// passes listView.listTop and listView.listRow by reference to the
+// operations that move it; the session file carries all three across a play
+// run. Invariant: with songs, listTop + listRow < viewCount and
+// 0 <= listRow <= 19; without, both are 0.
 struct ListViewState {
     int listTop = 0;  // display position on list row 0
     int listRow = 0;  // cursor row, 0-19
@@ -47,7 +48,8 @@ void listCursorDown(int& listTop, int& listRow);
 void listPageBack(int& listTop, int& listRow);    // ROLL UP
 void listPageForward(int& listTop, int& listRow); // ROLL DOWN
 
-// Flips pathMode and redraws the page; the cursor stays.
+// Flips pathMode and redraws the page from listView.listTop; the cursor
+// stays.
 void toggleDisplayMode();
 
 } // namespace orventa
