@@ -110,12 +110,21 @@ int walkSubdirectories(std::string_view directory, std::string_view pattern,
     return WALK_DONE;
 }
 
+bool fileExists(const std::string& dosPath) {
+    dos::FindData found;
+    return dos::findFirst(dosPath, 0, found) == 0;
+}
+
+bool removeFile(const std::string& dosPath) {
+    return dos::deleteFile(dosPath) == 0 || !fileExists(dosPath);
+}
+
 // Replaces the old pair by the new one. The path file goes first and comes
-// back last, because start-up takes its presence for a usable cache.
+// back last: start-up takes its presence for a usable cache, so whatever
+// fails, a path file never stands beside records that are not its own.
 bool replaceCacheFiles(const std::string& cacheDir) {
-    dos::deleteFile(cacheDir + PATH_FILE);
-    dos::deleteFile(cacheDir + RECORD_FILE);
-    return dos::renameFile(cacheDir + RECORD_FILE_NEW, cacheDir + RECORD_FILE) == 0 &&
+    return removeFile(cacheDir + PATH_FILE) && removeFile(cacheDir + RECORD_FILE) &&
+           dos::renameFile(cacheDir + RECORD_FILE_NEW, cacheDir + RECORD_FILE) == 0 &&
            dos::renameFile(cacheDir + PATH_FILE_NEW, cacheDir + PATH_FILE) == 0;
 }
 

@@ -14,6 +14,11 @@ namespace orventa {
 
 namespace {
 
+// A twin sees no more than its reader would have read from the file.
+HeadBytes limitHead(HeadBytes head, std::size_t headBytes) {
+    return head.first(std::min(head.size(), headBytes));
+}
+
 unsigned char byteAt(HeadBytes head, std::size_t offset) {
     return offset < head.size() ? head[offset] : 0;
 }
@@ -119,6 +124,7 @@ constexpr std::size_t SMF_WALK_LIMIT = 256;
 } // namespace
 
 int readSmfTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
+    head = limitHead(head, SMF_HEAD_BYTES);
     const std::size_t h = hasText(head, 0, "MThd") ? 0 : SMF_BLOCK_BYTES;
     if (!hasText(head, h, "MThd") || !hasText(head, h + 14, "MTrk")) {
         return acceptWithFileName(fullPath, title);
@@ -146,18 +152,21 @@ int readSmfTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& tit
 }
 
 int readMm2TitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
+    head = limitHead(head, MM2_HEAD_BYTES);
     TitleText text = takeBytes(head, 24, 32);
     controlBytesToSpaces(text);
     return handOver(text, fullPath, title);
 }
 
 int readRcpTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
+    head = limitHead(head, RCP_HEAD_BYTES);
     TitleText text = takeBytes(head, 32, 32);
     controlBytesToSpaces(text);
     return handOver(text, fullPath, title);
 }
 
 int readMcpTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
+    head = limitHead(head, MCP_HEAD_BYTES);
     TitleText text = takeBytes(head, 2, 30);
     controlBytesToSpaces(text);
     padWithSpaces(text);
@@ -165,6 +174,7 @@ int readMcpTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& tit
 }
 
 int readBatTitleFrom(HeadBytes head, TitleBuffer& title) {
+    head = limitHead(head, BAT_HEAD_BYTES);
     if (!hasText(head, 0, ":TTL")) {
         return 1;
     }
@@ -177,6 +187,7 @@ int readBatTitleFrom(HeadBytes head, TitleBuffer& title) {
 }
 
 int readSngTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
+    head = limitHead(head, SNG_HEAD_BYTES);
     if (hasText(head, 0, "EXTENDER")) {
         TitleText text = takeUntilNul(head, 20, 32);
         padWithSpaces(text);
@@ -190,6 +201,7 @@ int readSngTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& tit
 }
 
 int readSeqTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
+    head = limitHead(head, SEQ_HEAD_BYTES);
     if (!hasText(head, 0, "SEQ")) {
         return acceptWithFileName(fullPath, title);
     }
@@ -200,6 +212,7 @@ int readSeqTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& tit
 }
 
 int readRmfTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
+    head = limitHead(head, RMF_HEAD_BYTES);
     if (!hasText(head, 132, "MThd") || !hasText(head, 146, "MTrk")) {
         return 1;
     }
@@ -210,6 +223,7 @@ int readRmfTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& tit
 }
 
 int readEseqTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
+    head = limitHead(head, ESEQ_HEAD_BYTES);
     std::fill(std::begin(title), std::end(title), '\0');
     if (!hasText(head, 11, "ESEQ")) {
         return 1;

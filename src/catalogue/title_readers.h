@@ -4,9 +4,10 @@
 // caller's title buffer. Result: 0 accepts the file, 1 refuses it (cannot be
 // opened, signature missing, extension not the reader's own).
 //
-// Each reader has a twin that works on head bytes already read: positions
-// past the end of `head` count as zero bytes, exactly as for a short file, so
-// nothing is ever read outside the bytes given. The twins neither open files
+// Each reader has a twin that works on head bytes already read: it looks at
+// no more of them than its reader reads from a file, and positions past the
+// end of `head` count as zero bytes, exactly as for a short file, so nothing
+// is ever read outside the bytes given. The twins neither open files
 // nor check extensions; the fuzz targets and tests call them directly.
 #pragma once
 

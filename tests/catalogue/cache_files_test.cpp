@@ -1,0 +1,254 @@
+// The cache files: a build over fixture drives, loading with a filter,
+// damaged caches, the song-limit stop, and the line reader.
+#include "catalogue/cache_files.h"
+#include "catalogue/read_line.h"
+#include "catalogue_fixture.h"
+#include "platform/dos/file_seam.h"
+#include "platform/pc98/pc98.h"
+#include "screen/text_screen.h"
+
+#include <cerrno>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+
+namespace orventa {
+namespace {
+
+using namespace std::string_literals;
+using test::FixtureDrives;
+using test::metaEvent;
+using test::smfFile;
+
+constexpr FormatKind ALL_KINDS = 0xFFFF;
+
+std::string readHostFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string recordsOf(std::initializer_list<SongEntry> entries) {
+    std::string bytes;
+    for (const SongEntry& entry : entries) {
+        const SongRecordBytes record = encodeSongRecord(entry);
+        bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+    }
+    return bytes;
+}
+
+SongEntry songRecord(FormatKind kind, const char* fileName) {
+    SongEntry entry;
+    entry.kind = kind;
+    std::snprintf(entry.fileName, FILE_NAME_BYTES, "%s", fileName);
+    std::snprintf(entry.title, TITLE_BYTES, "%-32s", fileName);
+    std::snprintf(entry.dateTime, DATE_TIME_BYTES,
+                  "1995/06/15 \x86"
+                  "E 12:30:00");
+    return entry;
+}
+
+SongEntry endRecord() {
+    SongEntry entry;
+    makeEndRecord(entry);
+    return entry;
+}
+
+class CacheFiles : public ::testing::Test {
+  protected:
+    CacheFiles() {
+        unsetenv("RUVEZEV");
+        pc98::startHeadless("");
+        initScreen();
+        songTable.startDir = "A:\\";
+    }
+    ~CacheFiles() override { pc98::stopPlatform(); }
+
+    FixtureDrives drives;
+    std::filesystem::path a = drives.mount('A');
+    std::filesystem::path b = drives.mount('B');
+
+    void writeTwoDriveTree() {
+        drives.write(a / "W.SNG", test::bytesAt(std::string(200, '\0'), 25, "Wind"));
+        drives.write(a / "X.MID", smfFile(metaEvent(0x03, "Alpha")));
+        drives.write(a / "NOTES.TXT", "excluded");
+        drives.write(a / "SUB" / "Y.RCP", test::bytesAt(std::string(66, '\0'), 32, "Why"));
+        drives.write(a / "SUB" / "DEEP" / "Z.MID", smfFile(""));
+        drives.write(a / ".DOT" / "HIDDEN.MID", smfFile(""));
+        drives.write(b / "B1.MID", smfFile(metaEvent(0x03, "Bee")));
+        drives.write(b / "B2.BAT", ":TTL Batch\r\n");
+    }
+
+    void writeCache(std::string_view lines, std::string_view records) {
+        FixtureDrives::write(a / "ORVETMP1.DTA", lines);
+        FixtureDrives::write(a / "ORVETMP2.DTA", records);
+    }
+};
+
+TEST_F(CacheFiles, BuildWalksEveryDriveDepthFirstOwnFilesFirst) {
+    writeTwoDriveTree();
+    EXPECT_EQ(buildCache("AB"), WALK_DONE);
+    EXPECT_EQ(readHostFile(a / "ORVETMP1.DTA"),
+              "A:\\W.SNG\r\nA:\\X.MID\r\nA:\\SUB\\Y.RCP\r\n"
+              "A:\\SUB\\DEEP\\Z.MID\r\nB:\\B1.MID\r\nB:\\B2.BAT\r\n");
+    const std::string records = readHostFile(a / "ORVETMP2.DTA");
+    ASSERT_EQ(records.size(), 7 * SONG_RECORD_BYTES);
+    EXPECT_EQ(records.substr(6 * SONG_RECORD_BYTES), recordsOf({endRecord()}));
+    EXPECT_EQ(records.substr(2, 12), "W       .SNG");
+    EXPECT_FALSE(std::filesystem::exists(a / "ORVETMP1.TMP"));
+    EXPECT_FALSE(std::filesystem::exists(a / "ORVETMP2.TMP"));
+    EXPECT_EQ(textScreen.depth, 0) << "the progress window is closed";
+}
+
+TEST_F(CacheFiles, LoadWithAFilterKeepsEachRecordWithItsLine) {
+    writeTwoDriveTree();
+    ASSERT_EQ(buildCache("AB"), WALK_DONE);
+    EXPECT_EQ(loadCache(0x87FF & ~(KIND_RCP | KIND_SNG)), 4);
+    const char* paths[] = {"A:\\X.MID", "A:\\SUB\\DEEP\\Z.MID", "B:\\B1.MID", "B:\\B2.BAT"};
+    const char* names[] = {"X       .MID", "Z       .MID", "B1      .MID", "B2      .BAT"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(paths[i]);
+        const SongEntry& entry = *songTable.loadTable[static_cast<std::size_t>(i)];
+        EXPECT_EQ(entry.path, paths[i]);
+        EXPECT_STREQ(entry.fileName, names[i]);
+        EXPECT_EQ(songTable.viewTable[static_cast<std::size_t>(i)], &entry);
+    }
+    EXPECT_EQ(std::string(songTable.loadTable[2]->title), "Bee" + std::string(29, ' '));
+    EXPECT_EQ(songTable.loadTable[4]->kind, KIND_END);
+    ASSERT_NE(songTable.loadTable[TABLE_SLOTS - 1], nullptr);
+    EXPECT_EQ(songTable.viewCount, 4);
+}
+
+TEST_F(CacheFiles, RuvezevNamesTheCacheDirectory) {
+    writeTwoDriveTree();
+    const auto c = drives.mount('C');
+    std::filesystem::create_directories(c / "CACHE");
+    setenv("RUVEZEV", (c / "CACHE").c_str(), 1);
+    EXPECT_EQ(cacheDirectory(), "C:\\CACHE\\");
+    ASSERT_EQ(buildCache("B"), WALK_DONE);
+    EXPECT_TRUE(std::filesystem::exists(c / "CACHE" / "ORVETMP1.DTA"));
+    EXPECT_FALSE(std::filesystem::exists(a / "ORVETMP1.DTA"));
+    EXPECT_EQ(loadCache(ALL_KINDS), 2);
+    unsetenv("RUVEZEV");
+}
+
+TEST_F(CacheFiles, TreeWithoutSongsGivesOnlyTheEndRecord) {
+    drives.write(b / "A.DOC", "x");
+    drives.write(b / "SUB" / "B.EXE", "x");
+    EXPECT_EQ(buildCache("B"), WALK_DONE);
+    EXPECT_EQ(readHostFile(a / "ORVETMP1.DTA"), "");
+    EXPECT_EQ(readHostFile(a / "ORVETMP2.DTA"), recordsOf({endRecord()}));
+    EXPECT_EQ(loadCache(ALL_KINDS), 0);
+    EXPECT_EQ(songTable.loadTable[0]->kind, KIND_END);
+}
+
+TEST_F(CacheFiles, DamagedCachesLoadWhatIsWhole) {
+    const std::string two =
+        recordsOf({songRecord(KIND_MID, "ONE     .MID"), songRecord(KIND_RCP, "TWO     .RCP")});
+    struct Case {
+        const char* label;
+        std::string lines;
+        std::string records;
+        int loaded;
+    };
+    const Case cases[] = {
+        {"torn last record", "A:\\ONE.MID\r\nA:\\TWO.RCP\r\nA:\\3.MID\r\n", two + "\x04\0ABC"s, 2},
+        {"more lines than records, no end record", "a\r\nb\r\nc\r\nd\r\n", two, 2},
+        {"fewer lines than records", "A:\\ONE.MID\r\n", two + recordsOf({endRecord()}), 1},
+        {"end record stops the load", "a\r\nb\r\nc\r\n",
+         recordsOf({songRecord(KIND_MID, "ONE     .MID"), endRecord()}) + two, 1},
+        {"empty files", "", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeCache(c.lines, c.records);
+        EXPECT_EQ(loadCache(ALL_KINDS), c.loaded);
+        EXPECT_EQ(songTable.loadCount, c.loaded);
+    }
+}
+
+TEST_F(CacheFiles, MissingCacheLeavesTheTableAlone) {
+    writeCache("A:\\ONE.MID\r\n", recordsOf({songRecord(KIND_MID, "ONE     .MID"), endRecord()}));
+    ASSERT_EQ(loadCache(ALL_KINDS), 1);
+    std::filesystem::remove(a / "ORVETMP2.DTA");
+    EXPECT_EQ(loadCache(ALL_KINDS), -1);
+    EXPECT_EQ(songTable.loadCount, 1);
+    EXPECT_EQ(songTable.loadTable[0]->path, "A:\\ONE.MID");
+}
+
+TEST_F(CacheFiles, StopsAndSaysSoAtTheSongLimit) {
+    for (int i = 0; i < SONG_LIMIT + 1; ++i) {
+        drives.write(b / ("S" + std::to_string(i) + ".MID"), "");
+    }
+    pc98::startHeadless("RETURN x");
+    EXPECT_EQ(buildCache("B"), WALK_SONG_LIMIT);
+    EXPECT_EQ(readKey(), 0x2A78) << "the message took exactly one key";
+    EXPECT_EQ(readHostFile(a / "ORVETMP2.DTA").size(), (SONG_LIMIT + 1) * SONG_RECORD_BYTES);
+
+    EXPECT_EQ(loadCache(ALL_KINDS), SONG_LIMIT);
+    EXPECT_EQ(songTable.loadTable[SONG_LIMIT - 1]->kind, KIND_MID);
+    EXPECT_EQ(songTable.loadTable[SONG_LIMIT]->kind, KIND_END);
+}
+
+TEST_F(CacheFiles, FailedWriteNeverLeavesAPathFileBesideForeignRecords) {
+    const std::string oldLines = "A:\\OLD.MID\r\n";
+    const std::string oldRecords = recordsOf({songRecord(KIND_MID, "OLD     .MID"), endRecord()});
+    writeTwoDriveTree();
+    constexpr unsigned CALLS =
+        dos::CALL_WRITE | dos::CALL_CLOSE | dos::CALL_RENAME | dos::CALL_DELETE;
+    dos::FailingFileSeam clean(0, 0, CALLS);
+    {
+        dos::ScopedFileSeam installed(clean);
+        ASSERT_EQ(buildCache("AB"), WALK_DONE);
+    }
+    const std::string newLines = readHostFile(a / "ORVETMP1.DTA");
+    const std::string newRecords = readHostFile(a / "ORVETMP2.DTA");
+    ASSERT_GT(clean.callCount(), 4);
+    for (int call = 1; call <= clean.callCount(); ++call) {
+        SCOPED_TRACE("failing call " + std::to_string(call));
+        writeCache(oldLines, oldRecords);
+        dos::FailingFileSeam failing(call, ENOSPC, CALLS);
+        int result = 0;
+        {
+            pc98::startHeadless("RETURN");
+            dos::ScopedFileSeam installed(failing);
+            result = buildCache("AB");
+        }
+        EXPECT_FALSE(std::filesystem::exists(a / "ORVETMP1.TMP"));
+        EXPECT_FALSE(std::filesystem::exists(a / "ORVETMP2.TMP"));
+        if (!std::filesystem::exists(a / "ORVETMP1.DTA")) {
+            EXPECT_NE(result, WALK_DONE);
+            continue;
+        }
+        const std::string lines = readHostFile(a / "ORVETMP1.DTA");
+        const std::string records = readHostFile(a / "ORVETMP2.DTA");
+        if (result == WALK_DONE) {
+            EXPECT_EQ(lines, newLines);
+            EXPECT_EQ(records, newRecords);
+        } else {
+            EXPECT_EQ(lines, oldLines);
+            EXPECT_EQ(records, oldRecords);
+        }
+    }
+}
+
+TEST(ReadLine, LinesWithoutNewlineAndOverlongLines) {
+    FixtureDrives drives;
+    const auto root = drives.mount('A');
+    FixtureDrives::write(root / "LINES.TXT",
+                         "short\r\n" + std::string(200, 'L') + "\r\nnext\r\n\r\nlast");
+    dos::DosFile* file = dos::openFile("A:\\LINES.TXT", "r");
+    ASSERT_NE(file, nullptr);
+    char line[READ_LINE_BYTES];
+    const std::string expected[] = {"short", std::string(126, 'L'), "next", "", "last"};
+    for (const std::string& text : expected) {
+        ASSERT_EQ(readLine(line, file), 0);
+        EXPECT_EQ(std::string(line), text);
+    }
+    EXPECT_EQ(readLine(line, file), -1);
+    EXPECT_EQ(std::string(line), "");
+    dos::closeFile(file);
+}
+
+} // namespace
+} // namespace orventa
