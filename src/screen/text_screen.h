@@ -177,7 +177,7 @@ int readCell(int x, int y);
 // window with the cursor at its top-left and bodyAttr current. Returns 0, or
 // -1 with nothing drawn and the stack unchanged when the box or the texts do
 // not fit (left 1-78, right 3-80, top 1-22, bottom 3-24, at least 3 x 3,
-// shadowed styles not beyond column 79 or row 24, texts at most
+// shadowed boxes end by column 79 and row 23, texts at most
 // right - left - 2 bytes), the buffer cannot be had or the stack is full.
 int openWindow(int left, int top, int right, int bottom, FrameStyle style, int frameAttr,
                int bodyAttr, int titleAttr, int messageAttr, std::string_view title,
