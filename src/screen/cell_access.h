@@ -1,5 +1,6 @@
-// Internal to the screen: cell (x, y) of VRAM page 0 as an index, and the
-// halves of two-cell characters as the frame lines and readCell see them.
+// Internal to the screen: cell (x, y) of VRAM page 0 as an index, the
+// halves of two-cell characters as the frame lines see them, and the
+// hardware cursor following the layer's cursor.
 #pragma once
 
 #include "platform/pc98/pc98.h"
