@@ -195,16 +195,44 @@ TEST_F(SortListTest, SortMenuItemsSortAndEscChangesNothing) {
     }
 }
 
-TEST_F(SortListTest, SortMenuShowsItsHelpTopic) {
-    static int topicSeen = -1;
-    setHelpViewer([](int topic) { topicSeen = topic; });
-    loadNumberedSongs(2);
+std::string screenSeenByHelp;
+int topicSeenByHelp = -1;
+void captureHelp(int topic) {
+    topicSeenByHelp = topic;
+    screenSeenByHelp = pc98::dumpVram();
+}
+
+TEST_F(SortListTest, SortMenuWindowAndItsHelpTopic) {
+    setHelpViewer(captureHelp);
+    loadNumberedSongs(3);
+    drawListPage(0);
     int top = 0;
     int row = 0;
     pc98::startHeadless("HELP ESC");
     sortMenu(top, row);
     setHelpViewer(nullptr);
-    EXPECT_EQ(topicSeen, 7);
+    EXPECT_EQ(topicSeenByHelp, 7);
+    std::istringstream in(screenSeenByHelp);
+    std::string rows;
+    std::string line;
+    for (int y = 1; y <= 17 && std::getline(in, line); ++y) {
+        if (y >= 7) {
+            rows += line + "\n";
+        }
+    }
+    EXPECT_EQ(rows,
+              R"(      │                         ファイルのソート                     │          
+      │              読み込んだ時の順番に戻す                        │          
+      │              ファイル名アルファベット（辞書）順              │          
+      │              ファイル名アルファベット（辞書）逆順            │          
+      │              タイトル名アルファベット（辞書）順              │          
+      │              タイトル名アルファベット（辞書）逆順            │          
+      │              タイムスタンプの新しい順                        │          
+      │              タイムスタンプの古い順                          │          
+      │              拡張子名アルファベット（辞書）順                │          
+      │              拡張子名アルファベット（辞書）逆順              │          
+      │          ↑ ↓ ：カーソル移動   改行：決定   ＥＳＣ：中止      │          
+)");
 }
 
 TEST(RandomNumbers, FollowTheGenerator) {
