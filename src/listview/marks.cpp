@@ -42,16 +42,26 @@ void unmarkEntry(int index) {
     }
 }
 
-void markAll(int count) {
-    for (int i = 0; i < count; ++i) {
-        songTable.viewTable[i]->marked = 1;
+namespace {
+
+// Callers pass the visible count, or the total count right after a load;
+// slots that hold no record yet are passed over.
+void setMarks(int count, std::uint16_t mark) {
+    for (int i = 0; i < count && i < TABLE_SLOTS; ++i) {
+        if (songTable.viewTable[i] != nullptr) {
+            songTable.viewTable[i]->marked = mark;
+        }
     }
 }
 
+} // namespace
+
+void markAll(int count) {
+    setMarks(count, 1);
+}
+
 void unmarkAll(int count) {
-    for (int i = 0; i < count; ++i) {
-        songTable.viewTable[i]->marked = 0;
-    }
+    setMarks(count, 0);
 }
 
 void invertMarks() {
