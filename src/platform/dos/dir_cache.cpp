@@ -63,6 +63,7 @@ std::unique_ptr<DirListing> readListing(const std::string& hostDir, const struct
     if (dir == nullptr) {
         return nullptr;
     }
+    ++dosState().listingsRead;
     tzset();
     struct Found {
         std::string name;

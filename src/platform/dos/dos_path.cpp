@@ -149,6 +149,7 @@ std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last
 
     Resolved r;
     r.drive = drive;
+    r.components = components;
     r.hostPath = d.hostRoot;
     r.hostDir = d.hostRoot;
     for (std::size_t k = 0; k < components.size(); ++k) {
@@ -183,7 +184,6 @@ std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last
         return std::nullopt;
     }
     r.dosPath = dosPathOf(drive, components);
-    r.components = std::move(components);
     return r;
 }
 

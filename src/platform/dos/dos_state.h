@@ -53,6 +53,7 @@ struct DosState {
     Drive drives[DRIVE_COUNT];
     int currentDrive = 0;
     std::unordered_map<std::string, std::unique_ptr<DirListing>> dirCache;
+    std::size_t listingsRead = 0; // host directory listings made, for tests and benchmarks
 };
 DosState& dosState();
 

@@ -37,7 +37,7 @@ std::vector<std::string> hostPathList(const char* value) {
 }
 
 bool isExistingFile(std::string_view dosPath) {
-    auto r = resolvePath(dosPath, LastComponent::MustExist);
+    auto r = resolvePath(dosPath, LastComponent::MustExist, true);
     return r && !r->isDirectory();
 }
 

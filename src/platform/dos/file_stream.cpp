@@ -336,7 +336,7 @@ long tellFile(DosFile* f) {
 }
 
 bool atEndOfFile(DosFile* f) {
-    return f != nullptr && f->eof && f->pos >= f->len;
+    return f != nullptr && (f->ctrlZ || (f->eof && f->pos >= f->len));
 }
 
 bool hasError(DosFile* f) {

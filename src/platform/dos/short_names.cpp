@@ -102,26 +102,34 @@ std::string aliasOf(const std::string& sjis, std::unordered_set<std::string>& us
     }
 }
 
+// The length of the well-formed UTF-8 sequence at the start, 0 for none.
+std::size_t utf8SequenceLength(std::string_view s) {
+    unsigned char b = static_cast<unsigned char>(s[0]);
+    std::size_t len = b < 0x80           ? 1
+                      : (b >> 5) == 0x6  ? 2
+                      : (b >> 4) == 0xE  ? 3
+                      : (b >> 3) == 0x1E ? 4
+                                         : 0;
+    if (len == 0 || len > s.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return len;
+}
+
 // Replaces what has no Shift-JIS form, one UTF-8 sequence or stray byte at a
 // time, by '_'.
 std::string lossySjis(std::string_view host) {
     std::string out;
     for (std::size_t i = 0; i < host.size();) {
-        unsigned char b = static_cast<unsigned char>(host[i]);
-        std::size_t len = b < 0x80           ? 1
-                          : (b >> 5) == 0x6  ? 2
-                          : (b >> 4) == 0xE  ? 3
-                          : (b >> 3) == 0x1E ? 4
-                                             : 1;
-        auto one =
-            len <= host.size() - i ? codepage::utf8ToSjis(host.substr(i, len)) : std::nullopt;
-        if (one) {
-            out += *one;
-            i += len;
-        } else {
-            out.push_back('_');
-            i += 1;
-        }
+        std::size_t len = utf8SequenceLength(host.substr(i));
+        auto one = len > 0 ? codepage::utf8ToSjis(host.substr(i, len)) : std::nullopt;
+        out += one ? *one : "_";
+        i += len > 0 ? len : 1;
     }
     return out;
 }

@@ -1,0 +1,143 @@
+// DOS paths: resolution through the cache, '.' and '..', the limits, the
+// current directory of each drive, and the DOS form of host paths.
+#include "dos_fixture.h"
+#include "platform/codepage/codepage.h"
+
+namespace orventa::dos {
+namespace {
+
+using codepage::sjis;
+using testing::DosFixture;
+
+class DosPaths : public DosFixture {
+  protected:
+    void SetUp() override {
+        DosFixture::SetUp();
+        makeDir("MUSIC/Old Songs");
+        makeDir("表");
+        makeDir("sub");
+        makeFile("MUSIC/SONG.MID");
+        makeFile("MUSIC/Old Songs/a.mid");
+        makeFile("readme.txt");
+        makeFile("表/x.mid");
+        ASSERT_EQ(changeDirectory("A:\\MUSIC"), 0);
+    }
+};
+
+TEST_F(DosPaths, ResolvesToCanonicalForm) {
+    struct Case {
+        std::string path;
+        std::optional<std::string> full;
+    } cases[] = {
+        {"SONG.MID", "A:\\MUSIC\\SONG.MID"},
+        {"song.mid", "A:\\MUSIC\\SONG.MID"},
+        {"A:song.mid", "A:\\MUSIC\\SONG.MID"},
+        {"\\readme.txt", "A:\\README.TXT"},
+        {"a:\\Music\\.\\Song.Mid", "A:\\MUSIC\\SONG.MID"},
+        {"..\\README.TXT", "A:\\README.TXT"},
+        {"..\\..\\..\\README.TXT", "A:\\README.TXT"},
+        {"A:\\..", "A:\\"},
+        {"OLDSON~1\\A.MID", "A:\\MUSIC\\OLDSON~1\\A.MID"},
+        {"A:/MUSIC/SONG.MID", "A:\\MUSIC\\SONG.MID"},
+        {"new.txt", "A:\\MUSIC\\NEW.TXT"},
+        {sjis("\\表\\X.MID"), sjis("A:\\表\\X.MID")},
+        {"NOPE\\X.TXT", std::nullopt},
+        {"SONG.MID\\X", std::nullopt},
+        {"B:\\X", std::nullopt},
+        {"Old Songs\\a.mid", std::nullopt},
+        {"TOOLONGNAME.TXT", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(fullPath(c.path), c.full);
+    }
+    EXPECT_EQ(hostPathOf("OLDSON~1\\A.MID"), host("MUSIC/Old Songs/a.mid"));
+    EXPECT_EQ(hostPathOf("New.Txt"), host("MUSIC/New.Txt"));
+}
+
+TEST_F(DosPaths, HostPathsInDosForm) {
+    EXPECT_EQ(dosPathOfHost(host("MUSIC/Old Songs")), "A:\\MUSIC\\OLDSON~1");
+    EXPECT_EQ(dosPathOfHost(host("MUSIC/../readme.txt")), "A:\\README.TXT");
+    EXPECT_EQ(dosPathOfHost(root), "A:\\");
+    EXPECT_EQ(dosPathOfHost("/"), std::nullopt);
+    EXPECT_EQ(dosPathOfHost(host("missing")), std::nullopt);
+    EXPECT_EQ(dosPathOfHost("relative/path"), std::nullopt);
+}
+
+TEST_F(DosPaths, EachDriveHasItsOwnCurrentDirectory) {
+    makeFile("sub/b.txt");
+    ASSERT_EQ(mountDrive('B', host("sub")), 0);
+    makeDir("sub/inner");
+    EXPECT_EQ(changeDirectory("B:\\INNER"), 0);
+    EXPECT_EQ(currentDrive(), 0);
+    EXPECT_EQ(getCurrentDirectory(), "A:\\MUSIC");
+    EXPECT_EQ(getCurrentDirectory(2), "B:\\INNER");
+    EXPECT_EQ(fullPath("B:..\\B.TXT"), "B:\\B.TXT");
+
+    EXPECT_EQ(setCurrentDrive(1), 0);
+    EXPECT_EQ(getCurrentDirectory(), "B:\\INNER");
+    EXPECT_EQ(setCurrentDrive(4), -1);
+    EXPECT_EQ(currentDrive(), 1);
+    EXPECT_EQ(getCurrentDirectory(5), std::nullopt);
+
+    EXPECT_EQ(changeDirectory("\\"), 0);
+    EXPECT_EQ(getCurrentDirectory(), "B:\\");
+    EXPECT_EQ(changeDirectory("A:\\README.TXT"), -1);
+    EXPECT_EQ(changeDirectory("A:\\NOPE"), -1);
+    EXPECT_EQ(getCurrentDirectory(1), "A:\\MUSIC");
+}
+
+TEST_F(DosPaths, LimitsRefuseNeverCut) {
+    // Six components of 9 bytes and one of 10: a directory part of 64 bytes.
+    std::string deep = "D1234567/D1234567/D1234567/D1234567/D1234567/D1234567/ABCDE.FGH";
+    makeDir(deep + "/X");
+    makeFile(deep + "/12345678.123");
+    std::string dosDeep =
+        "A:\\D1234567\\D1234567\\D1234567\\D1234567\\D1234567\\D1234567\\ABCDE.FGH";
+    ASSERT_EQ(dosDeep.size(), 2u + DOS_DIR_MAX);
+
+    EXPECT_EQ(changeDirectory(dosDeep), 0);
+    auto file = fullPath("12345678.123");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->size(), DOS_PATH_MAX);
+    EXPECT_EQ(changeDirectory("X"), -1);
+    EXPECT_EQ(fullPath("X\\A.TXT"), std::nullopt);
+    EXPECT_EQ(openFile("X\\A.TXT", "w"), nullptr);
+    EXPECT_EQ(dosPathOfHost(host(deep + "/X")), std::nullopt);
+    EXPECT_EQ(getCurrentDirectory(), dosDeep);
+}
+
+TEST_F(DosPaths, RemovedDirectoryFailsQuietly) {
+    std::filesystem::remove_all(host("MUSIC"));
+    EXPECT_EQ(fullPath("SONG.MID"), std::nullopt);
+    EXPECT_EQ(openFile("SONG.MID", "rb"), nullptr);
+    EXPECT_EQ(openFile("NEW.TXT", "w"), nullptr);
+    FindData found;
+    EXPECT_EQ(findFirst("*.*", 0x21, found), -1);
+    EXPECT_EQ(changeDirectory(".."), 0);
+    EXPECT_EQ(getCurrentDirectory(), "A:\\");
+}
+
+TEST(SplitPath, PartsLikeFnsplit) {
+    struct Case {
+        std::string path, drive, dir, name, ext;
+    } cases[] = {
+        {"A:\\MUSIC\\SONG.MID", "A:", "\\MUSIC\\", "SONG", ".MID"},
+        {"SONG", "", "", "SONG", ""},
+        {"A:SONG.MID", "A:", "", "SONG", ".MID"},
+        {"A:\\", "A:", "\\", "", ""},
+        {"\\DIR.X\\FILE", "", "\\DIR.X\\", "FILE", ""},
+        {sjis("A:\\表\\曲.MID"), "A:", sjis("\\表\\"), sjis("曲"), ".MID"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        PathParts p = splitPath(c.path);
+        EXPECT_EQ(p.drive, c.drive);
+        EXPECT_EQ(p.dir, c.dir);
+        EXPECT_EQ(p.name, c.name);
+        EXPECT_EQ(p.ext, c.ext);
+    }
+}
+
+} // namespace
+} // namespace orventa::dos

@@ -1,0 +1,162 @@
+// find-first / find-next: attribute masks, patterns, '.' and '..', DOS time
+// stamps, and the directory cache behind them.
+#include "dos_fixture.h"
+#include "platform/dos/dos_state.h"
+
+#include <ctime>
+#include <fcntl.h>
+
+namespace orventa::dos {
+namespace {
+
+using testing::DosFixture;
+using testing::ScopedEnv;
+
+std::vector<std::string> findAll(const std::string& pattern, uint8_t mask) {
+    std::vector<std::string> names;
+    FindData found;
+    for (int rc = findFirst(pattern, mask, found); rc == 0; rc = findNext(found)) {
+        names.push_back(found.name);
+    }
+    return names;
+}
+
+void setHostTime(const std::string& path, std::time_t when) {
+    timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+class Find : public DosFixture {
+  protected:
+    void SetUp() override {
+        DosFixture::SetUp();
+        makeDir("MUSIC/SUB");
+        makeFile("MUSIC/SONG.MID", "12345");
+        makeFile("MUSIC/ro.mid");
+        makeFile("MUSIC/.hidden.mid");
+        makeFile("MUSIC/b.rcp");
+        std::filesystem::permissions(host("MUSIC/ro.mid"), std::filesystem::perms::owner_read);
+        makeFile("top.mid");
+    }
+};
+
+TEST_F(Find, AttributeMasksAndPatterns) {
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char* pattern;
+        uint8_t mask;
+        Names names;
+    } cases[] = {
+        {"A:\\MUSIC\\*.*", 0x21, {"SONG.MID", "B.RCP", "RO.MID"}},
+        {"A:\\MUSIC\\*.*", 0x00, {"SONG.MID", "B.RCP", "RO.MID"}},
+        {"A:\\MUSIC\\*.*", 0x31, {".", "..", "SONG.MID", "SUB", "B.RCP", "RO.MID"}},
+        {"A:\\MUSIC\\*.*", 0x10, {".", "..", "SONG.MID", "SUB", "B.RCP", "RO.MID"}},
+        {"A:\\MUSIC\\*.*", 0x12, {".", "..", "HIDDEN~1.MID", "SONG.MID", "SUB", "B.RCP", "RO.MID"}},
+        {"A:\\MUSIC\\*.MID", 0x31, {"SONG.MID", "RO.MID"}},
+        {"a:\\music\\song.mid", 0x21, {"SONG.MID"}},
+        {"A:\\MUSIC\\*.OPT", 0x31, {}},
+        {"A:\\*.*", 0x31, {"MUSIC", "TOP.MID"}},
+        {"A:\\MUSIC\\SUB\\*.*", 0x10, {".", ".."}},
+        {"*.*", 0x21, {"TOP.MID"}},
+        {"A:\\MUSIC\\", 0x31, {}},
+        {"A:\\NOPE\\*.*", 0x31, {}},
+        {"B:\\*.*", 0x31, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " mask " + std::to_string(c.mask));
+        EXPECT_EQ(findAll(c.pattern, c.mask), c.names);
+    }
+}
+
+TEST_F(Find, EntryAttributesAndSizes) {
+    struct Case {
+        const char* pattern;
+        uint8_t attrib;
+        uint32_t size;
+    } cases[] = {
+        {"A:\\MUSIC\\SONG.MID", ATTR_ARCHIVE, 5},
+        {"A:\\MUSIC\\RO.MID", ATTR_ARCHIVE | ATTR_READONLY, 0},
+        {"A:\\MUSIC\\HIDDEN~1.MID", ATTR_ARCHIVE | ATTR_HIDDEN, 0},
+        {"A:\\MUSIC\\SUB", ATTR_DIRECTORY, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        FindData found;
+        ASSERT_EQ(findFirst(c.pattern, 0x37, found), 0);
+        EXPECT_EQ(found.attrib, c.attrib);
+        EXPECT_EQ(found.size, c.size);
+        EXPECT_EQ(findNext(found), -1);
+        EXPECT_EQ(findNext(found), -1);
+    }
+}
+
+TEST_F(Find, DosTimeStampsFollowTz) {
+    std::time_t when = 1709649046; // 2024-03-05 14:30:46 UTC
+    setHostTime(host("MUSIC/SONG.MID"), when);
+    setHostTime(host("MUSIC/b.rcp"), 100); // before 1980
+    struct Case {
+        const char* tz;
+        uint16_t time;
+    } cases[] = {
+        {"UTC0", (14 << 11) | (30 << 5) | 23},
+        {"JST-9", (23 << 11) | (30 << 5) | 23},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tz);
+        ScopedEnv tz("TZ", c.tz);
+        resetDos();
+        mountDrive('A', root);
+        FindData found;
+        ASSERT_EQ(findFirst("A:\\MUSIC\\SONG.MID", 0x21, found), 0);
+        EXPECT_EQ(found.wrDate, (44 << 9) | (3 << 5) | 5);
+        EXPECT_EQ(found.wrTime, c.time);
+        ASSERT_EQ(findFirst("A:\\MUSIC\\B.RCP", 0x21, found), 0);
+        EXPECT_EQ(found.wrDate, (0 << 9) | (1 << 5) | 1);
+        EXPECT_EQ(found.wrTime, 0);
+    }
+    tzset();
+}
+
+TEST_F(Find, OneListingServesManySearchesAndOpens) {
+    std::size_t before = dosState().listingsRead;
+    findAll("A:\\MUSIC\\*.*", 0x21);
+    findAll("A:\\MUSIC\\*.MID", 0x21);
+    for (const char* name : {"SONG.MID", "song.mid", "B.RCP", "RO.MID"}) {
+        DosFile* f = openFile(std::string("A:\\MUSIC\\") + name, "rb");
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_EQ(closeFile(f), 0);
+    }
+    // The root and MUSIC, each once.
+    EXPECT_EQ(dosState().listingsRead - before, 2u);
+}
+
+TEST_F(Find, CacheFollowsChangesOfTheDirectory) {
+    EXPECT_EQ(findAll("A:\\MUSIC\\*.RCP", 0x21), (std::vector<std::string>{"B.RCP"}));
+    makeFile("MUSIC/c.rcp");
+    setHostTime(host("MUSIC"), 1000000000);
+    EXPECT_EQ(findAll("A:\\MUSIC\\*.RCP", 0x21), (std::vector<std::string>{"B.RCP", "C.RCP"}));
+
+    DosFile* f = openFile("A:\\MUSIC\\D.RCP", "w");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(writeText("abc\n", f), 0);
+    EXPECT_EQ(closeFile(f), 0);
+    FindData found;
+    ASSERT_EQ(findFirst("A:\\MUSIC\\D.RCP", 0x21, found), 0);
+    EXPECT_EQ(found.size, 5u);
+    EXPECT_TRUE(hostExists("MUSIC/D.RCP"));
+}
+
+TEST_F(Find, SameDirectorySameAliases) {
+    makeFile("MUSIC/Song.mid");
+    makeFile("MUSIC/Long Name.mid");
+    auto first = findAll("A:\\MUSIC\\*.*", 0x21);
+    setHostTime(host("MUSIC"), 1000000000);
+    resetDos();
+    mountDrive('A', root);
+    EXPECT_EQ(findAll("A:\\MUSIC\\*.*", 0x21), first);
+    EXPECT_EQ(first, (std::vector<std::string>{"LONGNA~1.MID", "SONG.MID", "SONG~1.MID", "B.RCP",
+                                               "RO.MID"}));
+}
+
+} // namespace
+} // namespace orventa::dos
