@@ -54,6 +54,8 @@ void drawMainScreen() {
 
     setAttribute(ATTR_WHITE_REV);
     printAt(1, 24, BANNER_TEXT);
+    // The banner bar spans the row, as the title bar does.
+    fillAttrRow(1, 80, 24, ATTR_WHITE_REV);
 
     drawStatusLine();
     drawFunctionKeyLabels();

@@ -1,0 +1,256 @@
+// Whole runs of the program: the main screen after start-up, list work on
+// the screen, the quit question, the session state file across a restart,
+// and the exits of a bad start.
+#include "e2e_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace orventa::e2e {
+namespace {
+
+constexpr int SCRIPT_USED_UP = 124;
+constexpr int64_t NOON_1995_03_01 = 794059200; // 1995/03/01 12:00:00 UTC
+
+class Orventa : public E2eTest {
+  protected:
+    // SONG01.MID ... one day apart; titles "Tune NN" counting down from
+    // count, so that a title sort turns the load order round.
+    void writeSongs(const fs::path& dir, int count) {
+        for (int i = 1; i <= count; ++i) {
+            char name[16];
+            char title[16];
+            std::snprintf(name, sizeof name, "SONG%02d.MID", i);
+            std::snprintf(title, sizeof title, "Tune %02d", count + 1 - i);
+            writeSmf(dir / name, title, NOON_1995_03_01 + 86400 * i);
+        }
+    }
+};
+
+// The main screen after a start in a folder of three songs: the title bar,
+// the status line, the directory row, the list with the bar on the first
+// song, the banner and the function-key labels.
+const std::string MAIN_SCREEN_CHARS =
+    R"( Pelux Utility REVIVIV  Ver.3.2                                                 |
+ I/F:AT MU:ffff DOM:Off GS:Off PA:Off TB:000 DIR:Cur BAT:Off REP:Off MODE:NORM  |
+  A:\                                                                           |
+ 0001 │ SONG01  .MID │ Tune 03                          │ 1995/03/02 │ 12:00:00 |
+ 0002 │ SONG02  .MID │ Tune 02                          │ 1995/03/03 │ 12:00:00 |
+ 0003 │ SONG03  .MID │ Tune 01                          │ 1995/03/04 │ 12:00:00 |
+      │              │                                  │            │          |
+      │              │                                  │            │          |
+      │              │                                  │            │          |
+      │              │                                  │            │          |
+      │              │                                  │            │          |
+      │              │                                  │            │          |
+      │              │                                  │            │          |
+      │              │                                  │            │          |
+      │              │                                  │            │          |
+      │              │                                  │            │          |
+      │              │                                  │            │          |
+      │              │                                  │            │          |
+      │              │                                  │            │          |
+      │              │                                  │            │          |
+      │              │                                  │            │          |
+      │              │                                  │            │          |
+      │              │                                  │            │          |
+ Orventa  PgUp/PgDn=ROLL UP/DOWN  F1-F10=f･1-f･10  End/F11=HELP  F12=XFER       |
+    PELUX  CHOICE SELECT SEARCH  PLAY  C0 RANDOM  SORT  BAT_MD  FILE  DRIVE     |
+)";
+
+// Rows 5-23 share the colours of a row without the bar.
+const std::string LIST_ROW_ATTRS =
+    "818181818181e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1"
+    "e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1\n";
+std::string repeated(const std::string& row, int times) {
+    std::string rows;
+    for (int i = 0; i < times; ++i) {
+        rows += row;
+    }
+    return rows;
+}
+const std::string MAIN_SCREEN_ATTRS =
+    R"(e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5
+e181818181c5c581818181c5c5c5c58181818181c5c5c581818181c5c5c581818181c5c5c581818181c5c5c58181818181c5c5c58181818181c5c5c58181818181c5c5c5818181818181c5c5c5c5c5e1
+e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5
+4545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545
+)" + repeated(LIST_ROW_ATTRS, 19) +
+    R"(e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5
+e1e1e1e1a5a5a5a5a5a5e1a5a5a5a5a5a5e1a5a5a5a5a5a5e1a5a5a5a5a5a5e1a5a5a5a5a5a5e1c5c5e1a5a5a5a5a5a5e1a5a5a5a5a5a5e1a5a5a5a5a5a5e1a5a5a5a5a5a5e1a5a5a5a5a5a5e1e1e1e1
+)";
+
+TEST_F(Orventa, StartsWithTheMainScreen) {
+    writeSongs(".", 3);
+    RunResult r = run({}, "");
+    ASSERT_EQ(r.exitCode, SCRIPT_USED_UP) << r.errorText;
+    EXPECT_EQ(charRows(r.dump, 1, 25), MAIN_SCREEN_CHARS);
+    EXPECT_EQ(attrRows(r.dump, 1, 25), MAIN_SCREEN_ATTRS);
+}
+
+TEST_F(Orventa, PagesMarksSortsAndNarrows) {
+    writeSongs(".", 25);
+    RunResult paged = run({}, "ROLLDOWN SPACE DOWN SPACE");
+    ASSERT_EQ(paged.exitCode, SCRIPT_USED_UP) << paged.errorText;
+    EXPECT_EQ(charRows(paged.dump, 4, 6),
+              R"( 0006 │ SONG06  .MID │ Tune 20                          │ 1995/03/07 │ 12:00:00 |
+ 0007 │ SONG07  .MID │ Tune 19                          │ 1995/03/08 │ 12:00:00 |
+ 0008 │ SONG08  .MID │ Tune 18                          │ 1995/03/09 │ 12:00:00 |
+)");
+    EXPECT_EQ(
+        attrRows(paged.dump, 4, 6),
+        R"(858585858585a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5
+6565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565
+818181818181e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1
+)");
+
+    RunResult narrowed = run({}, "ROLLDOWN SPACE DOWN SPACE l v");
+    ASSERT_EQ(narrowed.exitCode, SCRIPT_USED_UP) << narrowed.errorText;
+    EXPECT_EQ(charRows(narrowed.dump, 2, 6),
+              R"( I/F:AT MU:ffff DOM:Off GS:Off PA:Off TB:000 DIR:Cur BAT:Off REP:Off MODE:TITLE |
+  A:\                                                                           |
+ 0001 │ SONG07  .MID │ Tune 19                          │ 1995/03/08 │ 12:00:00 |
+ 0002 │ SONG06  .MID │ Tune 20                          │ 1995/03/07 │ 12:00:00 |
+      │              │                                  │            │          |
+)");
+    EXPECT_EQ(
+        attrRows(narrowed.dump, 4, 6),
+        R"(6565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565656565
+858585858585a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5
+818181818181e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1
+)");
+}
+
+TEST_F(Orventa, QuitQuestion) {
+    writeSongs(".", 1);
+    RunResult asked = run({}, "ESC");
+    ASSERT_EQ(asked.exitCode, SCRIPT_USED_UP) << asked.errorText;
+    EXPECT_EQ(charRows(asked.dump, 10, 12),
+              R"(      │                                                              │          |
+      │            終了してもよろしいですか   Yes   No               │          |
+      │                                                              │          |
+)");
+    EXPECT_EQ(
+        attrRows(asked.dump, 10, 12),
+        R"(818181818181e1e1e1e1e1e1e1e1e1e1e1454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1
+818181818181e1e1e1e1e1e1e1e1e1e1e145e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e12121212121e1c5c5c5c5e1e1e1e1e1e145e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1
+818181818181e1e1e1e1e1e1e1e1e1e1e1454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1
+)");
+
+    RunResult main = run({}, "");
+    const std::pair<const char*, int> answers[] = {
+        {"ESC RETURN", SCRIPT_USED_UP},
+        {"ESC ESC", SCRIPT_USED_UP},
+        {"ESC n", SCRIPT_USED_UP},
+        {"ESC y", 0},
+        {"ESC Y", 0},
+        {"ESC LEFT RETURN", 0},
+    };
+    for (const auto& [keys, exitCode] : answers) {
+        SCOPED_TRACE(keys);
+        RunResult r = run({}, keys);
+        EXPECT_EQ(r.exitCode, exitCode) << r.errorText;
+        if (exitCode == SCRIPT_USED_UP) {
+            EXPECT_EQ(r.dump, main.dump) << "the question's window is gone";
+        } else {
+            EXPECT_EQ(r.dump, "") << "a quit writes no dump";
+        }
+    }
+}
+
+// The session file of a play run: the list in A:\SUB in path mode, the
+// cursor on the third song, repeat mode on, keyTranspose -14, all-drive mode
+// (which the start argument overrides), an empty channel map and tracks 9-16
+// muted.
+std::string sessionFile() {
+    std::string lines[50] = {"A:\\", "A:\\SUB", "0", "2", "1"};
+    for (int slot = 0; slot < 35; ++slot) {
+        lines[5 + slot] = "0";
+    }
+    lines[5 + 28] = "65522"; // keyTranspose
+    lines[5 + 32] = "1";     // optFileMode
+    lines[5 + 34] = "1";     // repeatMode
+    lines[40] = "1";
+    lines[41] = "0";
+    lines[42] = "";
+    for (int i = 43; i < 48; ++i) {
+        lines[i] = "<<Default>> ";
+    }
+    lines[48] = "255";
+    lines[49] = "34815";
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+TEST_F(Orventa, SessionFileIsRestoredByAStartWithCurAndDeleted) {
+    writeSongs(".", 1);
+    writeSongs("SUB", 3);
+    writeFile("TMP/Orvepara.tmp", sessionFile());
+    const std::map<std::string, std::string> env = {{"TMP", (root / "TMP").string()}};
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, std::vector<std::string>{"CUR", "x"}}) {
+        RunResult fresh = run(args, "", env);
+        ASSERT_EQ(fresh.exitCode, SCRIPT_USED_UP) << fresh.errorText;
+        EXPECT_EQ(charRows(fresh.dump, 3, 3), charRows(run({}, "").dump, 3, 3));
+        EXPECT_TRUE(fs::exists(root / "TMP/Orvepara.tmp")) << "neither read nor deleted";
+    }
+
+    RunResult restored = run({"cur"}, "", env);
+    ASSERT_EQ(restored.exitCode, SCRIPT_USED_UP) << restored.errorText;
+    EXPECT_FALSE(fs::exists(root / "TMP/Orvepara.tmp"));
+    EXPECT_EQ(charRows(restored.dump, 2, 7),
+              R"( I/F:AT MU:00ff DOM:Off GS:Off PA:Off TB:000 DIR:Cur BAT:Off REP:On  MODE:NORM  |
+  A:\SUB\                                                                       |
+ 0001 │ A:\SUB\SONG01.MID                                                       |
+ 0002 │ A:\SUB\SONG02.MID                                                       |
+ 0003 │ A:\SUB\SONG03.MID                                                       |
+      │                                                                         |
+)");
+    EXPECT_EQ(
+        attrRows(restored.dump, 6, 6),
+        R"(4545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545
+)");
+}
+
+TEST_F(Orventa, AllInAnyCaseStartsInAllDriveMode) {
+    writeSongs(".", 2);
+    RunResult r = run({"All"}, "");
+    ASSERT_EQ(r.exitCode, SCRIPT_USED_UP) << r.errorText;
+    EXPECT_EQ(charRows(r.dump, 2, 4),
+              R"( I/F:AT MU:ffff DOM:Off GS:Off PA:Off TB:000 DIR:Ful BAT:Off REP:Off MODE:NORM  |
+  All Drive Mode...                                                             |
+      │              │                                  │            │          |
+)");
+}
+
+TEST_F(Orventa, BadStartsEndWithAMessage) {
+    fs::create_directories(root / "SUB");
+    const struct {
+        const char* name;
+        std::string drives;
+    } cases[] = {
+        {"bad drive table", "A=relative/path"},
+        {"start directory on no drive", "A=" + (root / "SUB").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = run({}, "", {{"ORVENTA_DRIVES", c.drives}});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.errorText, "");
+        EXPECT_EQ(r.dump, "");
+    }
+}
+
+TEST_F(Orventa, ShuffleArgumentEndsAtOnceWithFour) {
+    writeSongs(".", 1);
+    RunResult r = run({"3"}, "", {{"TMP", root.string()}});
+    EXPECT_EQ(r.exitCode, 4) << r.errorText;
+    EXPECT_EQ(r.dump, "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1)
+        << "no file left behind";
+}
+
+} // namespace
+} // namespace orventa::e2e
