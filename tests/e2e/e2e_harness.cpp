@@ -18,7 +18,8 @@ namespace {
 
 std::string coreProgram() {
     const char* bin = std::getenv("ORVENTA_BIN");
-    return std::string(bin != nullptr ? bin : ORVENTA_DEFAULT_BIN) + "/orventa-core";
+    // Absolute, since the child changes to the fixture before it runs it.
+    return fs::absolute(fs::path(bin != nullptr ? bin : ORVENTA_DEFAULT_BIN) / "orventa-core");
 }
 
 std::string readAll(const fs::path& path) {

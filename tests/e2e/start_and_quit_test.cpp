@@ -16,11 +16,10 @@ class Orventa : public E2eTest {
     // SONG01.MID ... one day apart; titles "Tune NN" counting down from
     // count, so that a title sort turns the load order round.
     void writeSongs(const fs::path& dir, int count) {
+        auto twoDigits = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
         for (int i = 1; i <= count; ++i) {
-            char name[16];
-            char title[16];
-            std::snprintf(name, sizeof name, "SONG%02d.MID", i);
-            std::snprintf(title, sizeof title, "Tune %02d", count + 1 - i);
+            std::string name = "SONG" + twoDigits(i) + ".MID";
+            std::string title = "Tune " + twoDigits(count + 1 - i);
             writeSmf(dir / name, title, NOON_1995_03_01 + 86400 * i);
         }
     }
