@@ -54,8 +54,9 @@ SessionState captureSessionState(int listTop, int listRow);
 void applySessionState(const SessionState& state, int& listTop, int& listRow);
 
 // Writes the 50 lines to a file the caller has opened for writing in text
-// mode and will close. Returns 0, or 1 when the write failed (the caller
-// then writes no play file).
+// mode and will close. Returns 0, or 1 when the write failed; a failure the
+// stream only meets when it flushes shows in closeFile's result. Either way
+// the caller writes no play file.
 int writeSessionState(int listTop, int listRow, dos::DosFile* file);
 
 // At a start with an argument: reads the file, deletes it and makes listDir

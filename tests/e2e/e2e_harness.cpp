@@ -14,13 +14,13 @@ extern char** environ;
 
 namespace orventa::e2e {
 
-namespace {
-
 std::string coreProgram() {
     const char* bin = std::getenv("ORVENTA_BIN");
     // Absolute, since the child changes to the fixture before it runs it.
     return fs::absolute(fs::path(bin != nullptr ? bin : ORVENTA_DEFAULT_BIN) / "orventa-core");
 }
+
+namespace {
 
 std::string readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

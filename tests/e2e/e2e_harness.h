@@ -14,6 +14,9 @@ namespace orventa::e2e {
 
 namespace fs = std::filesystem;
 
+// The orventa-core under test: ORVENTA_BIN's, else the build tree's.
+std::string coreProgram();
+
 struct RunResult {
     int exitCode = -1;
     std::string dump; // empty when none was written

@@ -155,6 +155,28 @@ TEST_F(Orventa, QuitQuestion) {
     }
 }
 
+// The help file is found along PATH, where it is installed beside the
+// program; the program's folder is a drive so that PATH reaches it.
+TEST_F(Orventa, HelpShowsTheListPageAndGivesTheScreenBack) {
+    writeSongs(".", 2);
+    const fs::path bin = fs::path(coreProgram()).parent_path();
+    const std::map<std::string, std::string> env = {
+        {"ORVENTA_DRIVES", "A=" + root.string() + ";B=" + bin.string()},
+        {"PATH", bin.string()},
+    };
+    RunResult main = run({}, "", env);
+    RunResult shown = run({}, "HELP", env);
+    ASSERT_EQ(shown.exitCode, SCRIPT_USED_UP) << shown.errorText;
+    EXPECT_NE(charRows(shown.dump, 4, 23), charRows(main.dump, 4, 23));
+    EXPECT_EQ(shown.dump.find("\xE8\xA6\x8B\xE3\x81\xA4\xE3\x81\x8B"), std::string::npos)
+        << "not the missing-file message";
+    for (const char* keys : {"HELP ESC", "HELP RETURN", "DOWN UP HELP ESC"}) {
+        SCOPED_TRACE(keys);
+        RunResult closed = run({}, keys, env);
+        EXPECT_EQ(closed.dump, main.dump);
+    }
+}
+
 // The session file of a play run: the list in A:\SUB in path mode, the
 // cursor on the third song, repeat mode on, keyTranspose -14, all-drive mode
 // (which the start argument overrides), an empty channel map and tracks 9-16
