@@ -1,0 +1,97 @@
+// The renderer on a file standing for the terminal: only the cells whose
+// terminal form changed are sent, and a small terminal gets the notice.
+#include "platform/pc98/layer_state.h"
+#include "platform/pc98/renderer.h"
+#include "vram_text.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace orventa::pc98 {
+namespace {
+
+using testing::putCell;
+using testing::putText;
+
+class RendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetLayerState();
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+        out_ = std::tmpfile();
+        in_ = std::fopen("/dev/null", "r");
+        ASSERT_NE(out_, nullptr);
+        ASSERT_NE(in_, nullptr);
+    }
+    void TearDown() override {
+        renderer_.reset();
+        std::fclose(out_);
+        std::fclose(in_);
+        unsetenv("LINES");
+        unsetenv("COLUMNS");
+        resetLayerState();
+    }
+    void open(int columns, int rows) {
+        setenv("COLUMNS", std::to_string(columns).c_str(), 1);
+        setenv("LINES", std::to_string(rows).c_str(), 1);
+        renderer_ = TerminalRenderer::open("xterm-256color", out_, in_);
+        ASSERT_TRUE(renderer_);
+    }
+    // Bytes the terminal received from one present.
+    std::string present() {
+        std::fflush(out_);
+        off_t before = lseek(fileno(out_), 0, SEEK_END);
+        renderer_->present(textVram(), 0, false);
+        std::fflush(out_);
+        off_t after = lseek(fileno(out_), 0, SEEK_END);
+        std::string bytes(static_cast<size_t>(after - before), '\0');
+        pread(fileno(out_), bytes.data(), bytes.size(), before);
+        return bytes;
+    }
+
+    std::FILE* out_ = nullptr;
+    std::FILE* in_ = nullptr;
+    std::unique_ptr<TerminalRenderer> renderer_;
+};
+
+TEST_F(RendererTest, SendsOnlyTheCellsThatChanged) {
+    open(80, 25);
+    putText(1, 1, "\x93\xFA\x96\x7B title", 0xE1);
+    present();
+    EXPECT_EQ(renderer_->cellsSentLastPresent(), VRAM_CELLS - 2); // two wide glyphs
+
+    EXPECT_TRUE(present().empty());
+    EXPECT_EQ(renderer_->cellsSentLastPresent(), 0);
+
+    putCell(40, 12, 'Q', 0xE1);
+    std::string bytes = present();
+    EXPECT_EQ(renderer_->cellsSentLastPresent(), 1);
+    EXPECT_NE(bytes.find('Q'), std::string::npos);
+    EXPECT_LT(bytes.size(), 40u); // a cursor move, colours and one character
+}
+
+TEST_F(RendererTest, ChangedRightHalfRedrawsItsCharacter) {
+    open(80, 25);
+    putText(1, 1, "\x93\xFA", 0xE1);
+    present();
+    putCell(2, 1, 'x', 0xE1); // the pair breaks: the left half becomes a blank
+    std::string bytes = present();
+    EXPECT_EQ(renderer_->cellsSentLastPresent(), 2);
+    EXPECT_NE(bytes.find('x'), std::string::npos);
+}
+
+TEST_F(RendererTest, SmallTerminalShowsTheNoticeUntilItGrows) {
+    open(79, 25);
+    EXPECT_TRUE(renderer_->tooSmall());
+    putText(1, 1, "hidden", 0xE1);
+    std::string bytes = present();
+    EXPECT_NE(bytes.find("needs a terminal of 80 x 25"), std::string::npos);
+    EXPECT_EQ(bytes.find("hidden"), std::string::npos);
+    EXPECT_TRUE(present().empty());
+}
+
+} // namespace
+} // namespace orventa::pc98

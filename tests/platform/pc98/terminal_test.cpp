@@ -1,0 +1,171 @@
+// The layer in a real terminal: the probe program runs under tmux, and the
+// pane shows Japanese text, a frame and reverse video in the right columns,
+// keys arrive as PC-9801 key codes, and every way out gives the terminal back.
+#include "platform/pc98/glyphs.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace orventa::pc98 {
+namespace {
+
+std::string run(const std::string& command) {
+    std::string out;
+    std::FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) {
+        return out;
+    }
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) {
+        out.append(buffer, n);
+    }
+    pclose(p);
+    return out;
+}
+
+// Terminal columns of a UTF-8 text, by the layer's own width table.
+int columnsOf(const std::string& utf8) {
+    int columns = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        auto lead = static_cast<unsigned char>(utf8[i]);
+        char32_t c = lead;
+        size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (n > 1) {
+            c = lead & (0x7F >> n);
+            for (size_t k = 1; k < n; ++k) {
+                c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            }
+        }
+        columns += glyphIsWide(c) ? 2 : 1;
+        i += n;
+    }
+    return columns;
+}
+
+class TerminalTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (run("tmux -V 2>/dev/null").rfind("tmux", 0) != 0) {
+            GTEST_SKIP() << "tmux is not installed";
+        }
+        socket_ = "orventa-pc98-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // The shell around the probe tells how it ended and whether the
+        // terminal modes came back as they were.
+        script_ = std::filesystem::temp_directory_path() / (socket_ + ".sh");
+        std::ofstream(script_)
+            << "before=$(stty -g)\n"
+               "\"$1\"\n"
+               "status=$?\n"
+               "[ \"$(stty -g)\" = \"$before\" ] && modes=same || modes=changed\n"
+               "echo \"ended $status, terminal modes $modes\"\n"
+               "exec sleep 60\n";
+        run(tmux() +
+            " -f /dev/null new-session -d -x 100 -y 30 'env LANG=C.UTF-8 LC_ALL=C.UTF-8 sh " +
+            script_.string() + " " + PC98_TERMINAL_PROBE + "'");
+        ASSERT_TRUE(waitFor(5, "frame")) << pane();
+    }
+    void TearDown() override {
+        if (!socket_.empty()) {
+            run(tmux() + " kill-server 2>/dev/null");
+            std::filesystem::remove(script_);
+        }
+    }
+    std::string tmux() const { return "tmux -L " + socket_; }
+    std::string pane(const char* flags = "") {
+        return run(tmux() + " capture-pane -p " + flags + " 2>/dev/null");
+    }
+    std::vector<std::string> paneLines(const char* flags = "") {
+        std::vector<std::string> lines;
+        std::string text = pane(flags);
+        for (size_t start = 0; start < text.size();) {
+            size_t end = text.find('\n', start);
+            end = end == std::string::npos ? text.size() : end;
+            lines.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        lines.resize(30);
+        return lines;
+    }
+    bool waitFor(int seconds, const std::string& text, bool present = true) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            if ((pane().find(text) != std::string::npos) == present) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    void sendKeys(const std::string& keys) { run(tmux() + " send-keys " + keys); }
+
+    std::string socket_;
+    std::filesystem::path script_;
+};
+
+TEST_F(TerminalTest, TextFrameAndReverseVideoSitInTheirColumns) {
+    std::vector<std::string> lines = paneLines();
+    const std::string& title = lines[1];
+    ASSERT_EQ(title.find("日本語のタイトル"), 4u);
+    size_t kana = title.find("ﾊﾝｶｸ│end");
+    ASSERT_NE(kana, std::string::npos);
+    EXPECT_EQ(columnsOf(title.substr(0, kana)), 29);
+    EXPECT_EQ(lines[3].find("┌───"), 9u);
+    EXPECT_EQ(columnsOf(lines[3]), 30);
+    EXPECT_EQ(lines[4].find("│ frame"), 9u);
+    EXPECT_EQ(lines[6].find("└───"), 9u);
+    EXPECT_EQ(lines[10].find("♭ ♯ |"), 4u);
+
+    // Reverse is drawn black on the colour, from the first column on.
+    std::vector<std::string> styled = paneLines("-e");
+    size_t text = styled[8].find("反転 REVERSE");
+    ASSERT_NE(text, std::string::npos);
+    EXPECT_NE(styled[8].substr(0, text).find("\x1b[47m"), std::string::npos) << styled[8];
+    EXPECT_NE(styled[8].substr(0, text).find("\x1b[30m"), std::string::npos) << styled[8];
+    EXPECT_EQ(styled[1].find("\x1b[47m"), std::string::npos);
+}
+
+TEST_F(TerminalTest, KeysArriveAsPc98KeyCodes) {
+    const std::pair<const char*, const char*> keys[] = {
+        {"PageUp", "key 3600"}, {"NPage", "key 3700"}, {"F11", "key 3F00"}, {"End", "key 3F00"},
+        {"F12", "key 3500"},    {"Home", "key 3E00"},  {"Up", "key 3A00"},  {"BSpace", "key 0E08"},
+        {"+", "key 262B"},      {"q", "key 1071"},     {"F10", "key 6B00"},
+    };
+    for (const auto& [name, shown] : keys) {
+        SCOPED_TRACE(name);
+        sendKeys(std::string("'") + name + "'");
+        EXPECT_TRUE(waitFor(3, shown)) << pane();
+        sendKeys("Tab");
+        EXPECT_TRUE(waitFor(3, "key 0F09")) << pane();
+    }
+}
+
+TEST_F(TerminalTest, TypedJapaneseReachesTheConsoleAsShiftJis) {
+    sendKeys("F1");
+    sendKeys("-l '日a'");
+    sendKeys("Enter");
+    EXPECT_TRUE(waitFor(3, "bytes 93 FA 61")) << pane();
+}
+
+TEST_F(TerminalTest, EscapeAndTerminateBothGiveTheTerminalBack) {
+    sendKeys("Escape");
+    EXPECT_TRUE(waitFor(5, "ended 0, terminal modes same")) << pane();
+    EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
+
+    run(tmux() + " respawn-pane -k");
+    ASSERT_TRUE(waitFor(5, "frame")) << pane();
+    run("kill -TERM $(ps -o pid= --ppid $(" + tmux() + " display-message -p '#{pane_pid}'))");
+    EXPECT_TRUE(waitFor(5, "ended 143, terminal modes same")) << pane();
+    EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
+}
+
+} // namespace
+} // namespace orventa::pc98
