@@ -235,15 +235,34 @@ TEST_F(Orventa, SessionFileIsRestoredByAStartWithCurAndDeleted) {
 )");
 }
 
-TEST_F(Orventa, AllInAnyCaseStartsInAllDriveMode) {
+// The drive mode: the catalogue cache named by RUVEZEV decides, "ALL" and
+// "CUR" in any case override it; two arguments count as none.
+TEST_F(Orventa, DriveModeFollowsTheCacheAndTheArgument) {
     writeSongs(".", 2);
-    RunResult r = run({"All"}, "");
-    ASSERT_EQ(r.exitCode, SCRIPT_USED_UP) << r.errorText;
-    EXPECT_EQ(charRows(r.dump, 2, 4),
-              R"( I/F:AT MU:ffff DOM:Off GS:Off PA:Off TB:000 DIR:Ful BAT:Off REP:Off MODE:NORM  |
-  All Drive Mode...                                                             |
-      │              │                                  │            │          |
-)");
+    writeFile("CACHE/ORVETMP1.DTA", "");
+    writeFile("CACHE/ORVETMP2.DTA", std::string("\xFF\xFF", 2) + std::string(77, '\0'));
+    fs::create_directories(root / "EMPTY");
+    const std::string cache = (root / "CACHE").string();
+    const std::string noCache = (root / "EMPTY").string();
+    const struct {
+        std::vector<std::string> args;
+        std::string ruvezev; // empty: unset
+        bool allDrives;
+    } cases[] = {
+        {{}, cache, true},        {{}, noCache, false},        {{}, "", false},
+        {{"CUR"}, cache, false},  {{"cUr"}, cache, false},     {{"All"}, "", true},
+        {{"aLL"}, noCache, true}, {{"ALL", "CUR"}, "", false}, {{"CUR", "x"}, cache, true},
+        {{"other"}, cache, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args) + " RUVEZEV=" + c.ruvezev);
+        RunResult r = run(c.args, "", {{"RUVEZEV", c.ruvezev}});
+        ASSERT_EQ(r.exitCode, SCRIPT_USED_UP) << r.errorText;
+        std::string rows = charRows(r.dump, 2, 4);
+        EXPECT_NE(rows.find(c.allDrives ? "DIR:Ful" : "DIR:Cur"), std::string::npos) << rows;
+        EXPECT_EQ(rows.find("All Drive Mode...") != std::string::npos, c.allDrives) << rows;
+        EXPECT_EQ(rows.find("SONG01") != std::string::npos, !c.allDrives) << rows;
+    }
 }
 
 TEST_F(Orventa, BadStartsEndWithAMessage) {
