@@ -18,13 +18,27 @@ bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-bool inGroups(gid_t gid) {
-    if (gid == getegid()) {
-        return true;
+// Who we are, taken once: asking per entry would cost a system call each.
+struct Credentials {
+    uid_t uid = geteuid();
+    gid_t gid = getegid();
+    std::vector<gid_t> groups = supplementaryGroups();
+
+    static std::vector<gid_t> supplementaryGroups() {
+        int n = getgroups(0, nullptr);
+        std::vector<gid_t> list(n > 0 ? static_cast<std::size_t>(n) : 0);
+        n = list.empty() ? 0 : getgroups(static_cast<int>(list.size()), list.data());
+        list.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return list;
     }
-    gid_t groups[256];
-    int n = getgroups(256, groups);
-    return std::find(groups, groups + std::max(n, 0), gid) != groups + std::max(n, 0);
+    bool inGroup(gid_t g) const {
+        return g == gid || std::find(groups.begin(), groups.end(), g) != groups.end();
+    }
+};
+
+const Credentials& credentials() {
+    static const Credentials ours;
+    return ours;
 }
 
 } // namespace
@@ -32,14 +46,14 @@ bool inGroups(gid_t gid) {
 // The superuser counts as able to write only where some write bit is set, so
 // that DOS shows a file made read-only as read-only to everybody.
 bool hostWritable(const struct stat& st) {
-    uid_t uid = geteuid();
-    if (uid == 0) {
+    const Credentials& us = credentials();
+    if (us.uid == 0) {
         return (st.st_mode & 0222) != 0;
     }
-    if (st.st_uid == uid) {
+    if (st.st_uid == us.uid) {
         return (st.st_mode & S_IWUSR) != 0;
     }
-    if (inGroups(st.st_gid)) {
+    if (us.inGroup(st.st_gid)) {
         return (st.st_mode & S_IWGRP) != 0;
     }
     return (st.st_mode & S_IWOTH) != 0;
@@ -70,28 +84,35 @@ std::unique_ptr<DirListing> readListing(const std::string& hostDir, const struct
         struct stat st;
     };
     std::vector<Found> found;
+    found.reserve(256);
     int dfd = dirfd(dir);
     while (dirent* d = readdir(dir)) {
         std::string_view name = d->d_name;
         if (name == "." || name == "..") {
             continue;
         }
-        Found f{std::string(name), {}};
+        Found& f = found.emplace_back();
         // Entries that vanish meanwhile, dangling links and devices are not files to DOS.
         if (fstatat(dfd, d->d_name, &f.st, 0) != 0 ||
             !(S_ISREG(f.st.st_mode) || S_ISDIR(f.st.st_mode))) {
+            found.pop_back();
             continue;
         }
-        found.push_back(std::move(f));
+        f.name = name;
     }
     closedir(dir);
-    std::sort(found.begin(), found.end(),
-              [](const Found& a, const Found& b) { return a.name < b.name; });
+    std::vector<const Found*> order;
+    order.reserve(found.size());
+    for (const auto& f : found) {
+        order.push_back(&f);
+    }
+    std::sort(order.begin(), order.end(),
+              [](const Found* a, const Found* b) { return a->name < b->name; });
 
     std::vector<std::string> hostNames;
-    hostNames.reserve(found.size());
-    for (const auto& f : found) {
-        hostNames.push_back(f.name);
+    hostNames.reserve(order.size());
+    for (const Found* f : order) {
+        hostNames.push_back(f->name);
     }
     std::vector<std::string> dosNames = assignShortNames(hostNames);
 
@@ -103,21 +124,20 @@ std::unique_ptr<DirListing> readListing(const std::string& hostDir, const struct
     if (stat(joinHost(hostDir, "..").c_str(), &parent) == 0) {
         packDosTime(parent.st_mtime, listing->parentTime, listing->parentDate);
     }
-    listing->entries.reserve(found.size());
-    listing->byDosName.reserve(found.size());
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        DirEntry e;
-        e.hostName = std::move(found[i].name);
+    listing->entries.reserve(order.size());
+    listing->byDosName.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const struct stat& st = order[i]->st;
+        DirEntry& e = listing->entries.emplace_back();
+        e.hostName = std::move(hostNames[i]);
         e.dosName = std::move(dosNames[i]);
         e.fcb = fcbName(e.dosName);
-        e.attrib = attributesOf(e.hostName, found[i].st);
-        packDosTime(found[i].st.st_mtime, e.wrTime, e.wrDate);
-        auto size = found[i].st.st_size;
+        e.attrib = attributesOf(e.hostName, st);
+        packDosTime(st.st_mtime, e.wrTime, e.wrDate);
         e.size = (e.attrib & ATTR_DIRECTORY) ? 0
-                 : size > 0xFFFFFFFF         ? 0xFFFFFFFFu
-                                             : static_cast<uint32_t>(size);
+                 : st.st_size > 0xFFFFFFFF   ? 0xFFFFFFFFu
+                                             : static_cast<uint32_t>(st.st_size);
         listing->byDosName.emplace(e.dosName, i);
-        listing->entries.push_back(std::move(e));
     }
     return listing;
 }

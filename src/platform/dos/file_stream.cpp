@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace orventa::dos {
@@ -24,7 +25,8 @@ struct DosFile {
     bool written = false;
     std::string hostDir;
     enum class Use { Idle, Reading, Writing } use = Use::Idle;
-    std::vector<char> buffer;
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;
     std::size_t pos = 0;
     std::size_t len = 0;
     bool eof = false;
@@ -35,6 +37,7 @@ struct DosFile {
 namespace {
 
 constexpr std::size_t BUFFER_SIZE = 4096;
+constexpr std::size_t DIRECT_READ_MIN = 512;
 constexpr char CTRL_Z = 0x1A;
 
 struct OpenMode {
@@ -97,7 +100,7 @@ int withFreshRetry(std::string_view dosPath, LastComponent last, Call call) {
 bool flushWrites(DosFile* f) {
     std::size_t done = 0;
     while (done < f->pos) {
-        ssize_t n = fileSeam().writeHost(f->fd, f->buffer.data() + done, f->pos - done);
+        ssize_t n = fileSeam().writeHost(f->fd, f->buffer.get() + done, f->pos - done);
         if (n <= 0) {
             f->error = true;
             f->pos = 0;
@@ -134,7 +137,7 @@ bool fill(DosFile* f) {
     if (f->eof || f->error) {
         return false;
     }
-    ssize_t n = fileSeam().readHost(f->fd, f->buffer.data(), f->buffer.size());
+    ssize_t n = fileSeam().readHost(f->fd, f->buffer.get(), f->capacity);
     f->pos = 0;
     f->len = n > 0 ? static_cast<std::size_t>(n) : 0;
     f->error = n < 0;
@@ -143,7 +146,7 @@ bool fill(DosFile* f) {
 }
 
 bool putByte(DosFile* f, char c) {
-    if (f->pos == f->buffer.size() && !flushWrites(f)) {
+    if (f->pos == f->capacity && !flushWrites(f)) {
         return false;
     }
     f->buffer[f->pos++] = c;
@@ -182,7 +185,8 @@ DosFile* openFile(std::string_view dosPath, const char* mode) {
     f->canWrite = m->canWrite;
     f->written = m->creates;
     f->hostDir = std::move(hostDir);
-    f->buffer.resize(BUFFER_SIZE);
+    f->buffer.reset(new char[BUFFER_SIZE]);
+    f->capacity = BUFFER_SIZE;
     return f;
 }
 
@@ -238,9 +242,20 @@ std::size_t readFile(void* buffer, std::size_t size, DosFile* f) {
     if (!use(f, DosFile::Use::Reading)) {
         return 0;
     }
+    // A large read into an empty buffer goes straight to the caller, so that
+    // reading the head of a file costs one host read of that size.
+    if (f->pos == f->len && size >= DIRECT_READ_MIN) {
+        while (done < size && !f->eof && !f->error) {
+            ssize_t n = fileSeam().readHost(f->fd, out + done, size - done);
+            f->error = n < 0;
+            f->eof = n == 0;
+            done += n > 0 ? static_cast<std::size_t>(n) : 0;
+        }
+        return done;
+    }
     while (done < size && fill(f)) {
         std::size_t n = std::min(size - done, f->len - f->pos);
-        std::memcpy(out + done, f->buffer.data() + f->pos, n);
+        std::memcpy(out + done, f->buffer.get() + f->pos, n);
         f->pos += n;
         done += n;
     }

@@ -88,13 +88,17 @@ std::string aliasOf(const std::string& sjis, std::unordered_set<std::string>& us
     std::string base = aliasPart(s.substr(0, dot), BASE_MAX);
     std::string ext = dot == std::string_view::npos ? "" : aliasPart(s.substr(dot + 1), EXT_MAX);
     if (base.empty()) {
-        base = "_";
+        base.assign(1, '_');
     }
+    // Built by insert and append: literal + string draws a false -Wrestrict
+    // from g++ 12 at -O3.
     for (unsigned n = 1;; ++n) {
-        std::string tail = "~" + std::to_string(n);
+        std::string tail = std::to_string(n);
+        tail.insert(tail.begin(), '~');
         std::string candidate = cutSjis(base, BASE_MAX - tail.size()) + tail;
         if (!ext.empty()) {
-            candidate += "." + ext;
+            candidate.push_back('.');
+            candidate.append(ext);
         }
         if (used.insert(candidate).second) {
             return candidate;
@@ -196,29 +200,33 @@ SjisName sjisFormOfHostName(std::string_view hostName) {
 }
 
 std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNames) {
-    std::vector<SjisName> forms;
-    forms.reserve(hostNames.size());
-    for (const auto& name : hostNames) {
-        forms.push_back(sjisFormOfHostName(name));
+    // Each name valid as 8.3, in upper case; empty where an alias is needed.
+    std::vector<std::string> own(hostNames.size());
+    std::vector<std::string> lossy(hostNames.size());
+    std::vector<bool> exactUpper(hostNames.size());
+    for (std::size_t i = 0; i < hostNames.size(); ++i) {
+        SjisName form = sjisFormOfHostName(hostNames[i]);
+        if (form.exact && isShortName(form.sjis)) {
+            own[i] = upperSjis(form.sjis);
+            exactUpper[i] = own[i] == form.sjis;
+        } else {
+            lossy[i] = std::move(form.sjis);
+        }
     }
     std::vector<std::string> names(hostNames.size());
     std::unordered_set<std::string> used;
-    auto claimOwnNames = [&](bool upperOnly) {
-        for (std::size_t i = 0; i < forms.size(); ++i) {
-            if (!names[i].empty() || !forms[i].exact || !isShortName(forms[i].sjis)) {
-                continue;
-            }
-            std::string upper = upperSjis(forms[i].sjis);
-            if ((!upperOnly || upper == forms[i].sjis) && used.insert(upper).second) {
-                names[i] = upper;
+    used.reserve(hostNames.size());
+    for (bool upperOnly : {true, false}) {
+        for (std::size_t i = 0; i < own.size(); ++i) {
+            if (names[i].empty() && !own[i].empty() && (!upperOnly || exactUpper[i]) &&
+                used.insert(own[i]).second) {
+                names[i] = own[i];
             }
         }
-    };
-    claimOwnNames(true);
-    claimOwnNames(false);
-    for (std::size_t i = 0; i < forms.size(); ++i) {
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i].empty()) {
-            names[i] = aliasOf(forms[i].sjis, used);
+            names[i] = aliasOf(own[i].empty() ? lossy[i] : own[i], used);
         }
     }
     return names;

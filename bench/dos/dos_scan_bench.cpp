@@ -1,0 +1,124 @@
+// A directory scan as the catalogue makes one: 1200 files found with
+// find-first/find-next, each opened, its first 600 bytes read, closed. The
+// same scan with plain POSIX calls (readdir, fstatat for the time stamp and
+// size that a DOS search hands over, open, read, close) is the baseline.
+// Prints the median time of each and their ratio; measures, never fails.
+#include "platform/dos/dos.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace dos = orventa::dos;
+
+constexpr int FILES = 1200;
+constexpr int ROUNDS = 31;
+constexpr std::size_t HEAD_BYTES = 600;
+
+std::string makeCollection() {
+    std::string dir = (std::filesystem::temp_directory_path() / "orventa-bench-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    std::string body(2048, 'x');
+    for (int i = 0; i < FILES; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/SONG%04d.MID", i);
+        FILE* f = std::fopen((dir + name).c_str(), "wb");
+        if (f == nullptr || std::fwrite(body.data(), 1, body.size(), f) != body.size() ||
+            std::fclose(f) != 0) {
+            std::perror("fixture");
+            std::exit(1);
+        }
+    }
+    return dir;
+}
+
+// Keeps the compiler from dropping the reads.
+unsigned long sink = 0;
+
+void scanPlain(const std::string& dir, bool withStat) {
+    DIR* d = opendir(dir.c_str());
+    char head[HEAD_BYTES];
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') {
+            continue;
+        }
+        struct stat st;
+        if (withStat && fstatat(dirfd(d), e->d_name, &st, 0) != 0) {
+            continue;
+        }
+        int fd = open((dir + "/" + e->d_name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        sink += static_cast<unsigned long>(read(fd, head, sizeof head));
+        close(fd);
+    }
+    closedir(d);
+}
+
+void scanLayer() {
+    dos::FindData found;
+    char head[HEAD_BYTES];
+    for (int rc = dos::findFirst("A:\\*.*", 0x21, found); rc == 0; rc = dos::findNext(found)) {
+        dos::DosFile* f = dos::openFile("A:\\" + found.name, "rb");
+        if (f == nullptr) {
+            continue;
+        }
+        sink += dos::readFile(head, sizeof head, f);
+        dos::closeFile(f);
+    }
+}
+
+template <typename Scan> double timeOnce(Scan scan) {
+    auto start = Clock::now();
+    scan();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main() {
+    std::string dir = makeCollection();
+    std::vector<double> plain, plainNoStat, cold, warm;
+    for (int round = 0; round < ROUNDS; ++round) {
+        plain.push_back(timeOnce([&] { scanPlain(dir, true); }));
+        plainNoStat.push_back(timeOnce([&] { scanPlain(dir, false); }));
+        // Cold: the layer lists the directory in this scan.
+        dos::resetDos();
+        dos::mountDrive('A', dir);
+        cold.push_back(timeOnce(scanLayer));
+        // Warm: the listing is cached and only checked against the directory.
+        warm.push_back(timeOnce(scanLayer));
+    }
+    double base = median(plain);
+    std::printf("dos scan of %d files, median of %d rounds\n", FILES, ROUNDS);
+    std::printf("  plain readdir+fstatat+open/read/close  %9.0f us\n", base);
+    std::printf("  plain readdir+open/read/close          %9.0f us\n", median(plainNoStat));
+    std::printf("  layer, directory listed in the scan    %9.0f us  ratio %.2f\n", median(cold),
+                median(cold) / base);
+    std::printf("  layer, directory listing cached        %9.0f us  ratio %.2f\n", median(warm),
+                median(warm) / base);
+    std::printf("  (ratio against the plain loop without fstatat: %.2f cold, %.2f warm)\n",
+                median(cold) / median(plainNoStat), median(warm) / median(plainNoStat));
+    std::filesystem::remove_all(dir);
+    return sink == 0;
+}
