@@ -42,6 +42,9 @@ struct LayerState {
     struct sigaction savedHooked[HOOKED_COUNT];
     bool exitSignalsCaught = false;
     struct sigaction savedExit[EXIT_COUNT];
+    // Set by the SIGTERM and SIGHUP handler: the clean-up then only gives the
+    // terminal back and frees nothing, as the program was stopped anywhere.
+    volatile std::sig_atomic_t leavingBySignal = 0;
 };
 
 extern LayerState layerState;

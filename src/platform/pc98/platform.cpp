@@ -13,6 +13,7 @@ namespace {
 bool atexitRegistered = false;
 
 void onExitSignal(int sig) {
+    layerState.leavingBySignal = 1;
     restoreMachine();
     signal(sig, SIG_DFL);
     raise(sig);

@@ -89,9 +89,17 @@ std::unique_ptr<TerminalRenderer> TerminalRenderer::open(const char* termType, s
 TerminalRenderer::TerminalRenderer(screen* terminal) : terminal_(terminal) {}
 
 TerminalRenderer::~TerminalRenderer() {
+    leaveTerminal();
+    delscreen(terminal_);
+}
+
+void TerminalRenderer::leaveTerminal() {
+    if (left_) {
+        return;
+    }
+    left_ = true;
     set_term(terminal_);
     endwin();
-    delscreen(terminal_);
 }
 
 bool TerminalRenderer::tooSmall() const {

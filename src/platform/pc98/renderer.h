@@ -30,6 +30,9 @@ class TerminalRenderer {
     void invalidate();
     // Whether the terminal is below 80 x 25 and shows the notice instead.
     bool tooSmall() const;
+    // Gives the terminal back (modes, screen, cursor) without freeing
+    // anything, for a program stopped by a signal; the renderer is done.
+    void leaveTerminal();
     // Terminal cells written by the last present.
     int cellsSentLastPresent() const { return cellsSent_; }
 
@@ -44,6 +47,7 @@ class TerminalRenderer {
     ScreenImage sent_{};
     bool sentValid_ = false;
     bool noticeShown_ = false;
+    bool left_ = false;
     int cellsSent_ = 0;
 };
 

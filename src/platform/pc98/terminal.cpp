@@ -72,7 +72,12 @@ void stopTerminal() {
     if (!terminalBackend.renderer) {
         return;
     }
-    terminalBackend.renderer.reset();
+    if (layerState.leavingBySignal != 0) {
+        // Freeing from a signal handler could meet a half-done allocation.
+        terminalBackend.renderer.release()->leaveTerminal();
+    } else {
+        terminalBackend.renderer.reset();
+    }
     sigaction(SIGWINCH, &terminalBackend.savedResize, nullptr);
 }
 

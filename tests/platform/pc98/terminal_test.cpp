@@ -155,6 +155,17 @@ TEST_F(TerminalTest, TypedJapaneseReachesTheConsoleAsShiftJis) {
     EXPECT_TRUE(waitFor(3, "bytes 93 FA 61")) << pane();
 }
 
+TEST_F(TerminalTest, SmallTerminalShowsANoticeAndTheScreenComesBackOnResize) {
+    run(tmux() + " resize-window -x 70 -y 30");
+    EXPECT_TRUE(waitFor(5, "needs a terminal of 80 x 25 (this one is 70 x 30)")) << pane();
+    EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
+    sendKeys("q"); // keys typed while the screen cannot be seen are dropped
+    run(tmux() + " resize-window -x 80 -y 25");
+    EXPECT_TRUE(waitFor(5, "frame")) << pane();
+    EXPECT_EQ(paneLines()[1].find("日本語のタイトル"), 4u);
+    EXPECT_EQ(pane().find("key 1071"), std::string::npos) << pane();
+}
+
 TEST_F(TerminalTest, EscapeAndTerminateBothGiveTheTerminalBack) {
     sendKeys("Escape");
     EXPECT_TRUE(waitFor(5, "ended 0, terminal modes same")) << pane();
