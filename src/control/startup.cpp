@@ -157,13 +157,17 @@ int runOrventa(int argc, const char* const* argv) {
     endProgram(ExitCode::Quit);
 }
 
-void endProgram(ExitCode code) {
-    freeSongTable();
+void restoreExitScreen() {
     showCursor(1);
     initScreen();
     clearWindow(ATTR_WHITE);
     showFunctionKeyRow();
     setCursor(1, 1);
+}
+
+void endProgram(ExitCode code) {
+    freeSongTable();
+    restoreExitScreen();
     pc98::unhookInterrupts();
     pc98::stopPlatform();
     std::exit(static_cast<int>(code));

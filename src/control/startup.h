@@ -66,6 +66,11 @@ StartDirs startDirsOf(std::string_view dosWorkingDir);
 // give 1 before anything is drawn.
 int runOrventa(int argc, const char* const* argv);
 
+// The screen as every exit leaves it (the quit and the play exits): cursor
+// shown, a white cleared screen, the function-key row back, the cursor at
+// the top-left corner.
+void restoreExitScreen();
+
 // The orderly end of a normal run (also of a play exit): frees the catalogue,
 // gives the screen, the function-key row and the signal dispositions back and
 // ends the process with the code.

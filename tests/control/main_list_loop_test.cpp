@@ -2,6 +2,8 @@
 // need songs, unbound keys), its check of a restored cursor, and the quit
 // question.
 #include "control/main_list_loop.h"
+#include "control/main_screen.h"
+#include "control/startup.h"
 #include "list_fixture.h"
 #include "listview/sort_list.h"
 
@@ -137,6 +139,23 @@ TEST_F(ConfirmQuit, AnswersAndRestoresTheScreen) {
         pc98::startHeadless(keys);
         EXPECT_EQ(confirmQuit(), result);
         EXPECT_EQ(pc98::dumpVram(), before);
+    }
+}
+
+using ExitScreen = ListFixture;
+
+TEST_F(ExitScreen, WhiteClearedWithTheFunctionKeyRowAndTheCursorTopLeft) {
+    hideFunctionKeyRow();
+    initScreen();
+    drawMainScreen();
+    restoreExitScreen();
+    EXPECT_EQ(functionKeyRowShown(), 1);
+    EXPECT_EQ(textScreen.cursorX, 1);
+    EXPECT_EQ(textScreen.cursorY, 1);
+    const pc98::TextVram& vram = pc98::textVram();
+    for (int cell = 0; cell < pc98::VRAM_CELLS; ++cell) {
+        ASSERT_EQ(vram.chars[cell], CHAR_BLANK) << cell;
+        ASSERT_EQ(vram.attrs[cell] & 0xFF, ATTR_WHITE) << cell;
     }
 }
 
