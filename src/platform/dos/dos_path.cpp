@@ -51,8 +51,13 @@ std::string dirPartOf(const std::vector<std::string>& components, std::size_t co
 bool withinLimits(const std::vector<std::string>& components, bool isDirectory) {
     std::size_t dirCount =
         isDirectory ? components.size() : (components.empty() ? 0 : components.size() - 1);
-    return 2 + dirPartOf(components, components.size()).size() <= DOS_PATH_MAX &&
-           dirPartOf(components, dirCount).size() <= DOS_DIR_MAX;
+    std::size_t dirBytes = dirCount == 0 ? 1 : dirCount;
+    std::size_t allBytes = components.empty() ? 1 : components.size();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        allBytes += components[i].size();
+        dirBytes += i < dirCount ? components[i].size() : 0;
+    }
+    return 2 + allBytes <= DOS_PATH_MAX && dirBytes <= DOS_DIR_MAX;
 }
 
 std::string dosPathOf(int drive, const std::vector<std::string>& components) {
@@ -123,12 +128,14 @@ std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last
         return std::nullopt;
     }
     const Drive& d = dosState().drives[drive];
-    std::vector<std::string> components;
-    std::vector<std::string> given;
+    Resolved r;
+    r.drive = drive;
+    std::vector<std::string>& components = r.components;
     if (dosPath.empty() || !isSeparator(dosPath.front())) {
         components = d.cwd;
-        given = d.cwd;
     }
+    // The last component as written: a new file takes its name with its case.
+    std::string lastGiven = components.empty() ? "" : components.back();
     for (std::string_view part : splitComponents(dosPath)) {
         if (part.empty() || part == ".") {
             continue;
@@ -136,20 +143,17 @@ std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last
         if (part == "..") {
             if (!components.empty()) {
                 components.pop_back();
-                given.pop_back();
             }
+            lastGiven = components.empty() ? "" : components.back();
             continue;
         }
         if (!isShortName(part)) {
             return std::nullopt;
         }
         components.push_back(upperSjis(part));
-        given.emplace_back(part);
+        lastGiven = part;
     }
 
-    Resolved r;
-    r.drive = drive;
-    r.components = components;
     r.hostPath = d.hostRoot;
     r.hostDir = d.hostRoot;
     for (std::size_t k = 0; k < components.size(); ++k) {
@@ -163,9 +167,11 @@ std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last
         if (listing == nullptr) {
             return std::nullopt;
         }
-        r.hostDir = r.hostPath;
+        if (isLast) {
+            r.hostDir = r.hostPath;
+        }
         if (e == nullptr) {
-            auto hostName = codepage::sjisToUtf8(given[k]);
+            auto hostName = codepage::sjisToUtf8(lastGiven);
             if (!isLast || last == LastComponent::MustExist || !hostName) {
                 return std::nullopt;
             }
@@ -183,13 +189,12 @@ std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last
     if (!withinLimits(components, r.isDirectory())) {
         return std::nullopt;
     }
-    r.dosPath = dosPathOf(drive, components);
     return r;
 }
 
 std::optional<std::string> fullPath(std::string_view dosPath) {
     auto r = resolvePath(dosPath, LastComponent::MayBeMissing);
-    return r ? std::optional(r->dosPath) : std::nullopt;
+    return r ? std::optional(dosPathOf(r->drive, r->components)) : std::nullopt;
 }
 
 std::optional<std::string> hostPathOf(std::string_view dosPath) {

@@ -77,7 +77,6 @@ void packDosTime(std::time_t when, uint16_t& wrTime, uint16_t& wrDate);
 struct Resolved {
     int drive = 0;
     std::vector<std::string> components; // canonical DOS names below the root
-    std::string dosPath;                 // "A:\MUSIC\SONG.MID", "A:\" for the root
     std::string hostPath;
     std::string hostDir;           // host directory holding the last component
     std::optional<DirEntry> entry; // none for a root or a missing last component

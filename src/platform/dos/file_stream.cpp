@@ -97,6 +97,13 @@ int withFreshRetry(std::string_view dosPath, LastComponent last, Call call) {
     return rc;
 }
 
+// The buffer comes with the first buffered read or write: a stream that
+// only reads a file's head straight into the caller's memory needs none.
+void allocateBuffer(DosFile* f) {
+    f->buffer.reset(new char[BUFFER_SIZE]);
+    f->capacity = BUFFER_SIZE;
+}
+
 bool flushWrites(DosFile* f) {
     std::size_t done = 0;
     while (done < f->pos) {
@@ -137,6 +144,9 @@ bool fill(DosFile* f) {
     if (f->eof || f->error) {
         return false;
     }
+    if (!f->buffer) {
+        allocateBuffer(f);
+    }
     ssize_t n = fileSeam().readHost(f->fd, f->buffer.get(), f->capacity);
     f->pos = 0;
     f->len = n > 0 ? static_cast<std::size_t>(n) : 0;
@@ -146,6 +156,9 @@ bool fill(DosFile* f) {
 }
 
 bool putByte(DosFile* f, char c) {
+    if (!f->buffer) {
+        allocateBuffer(f);
+    }
     if (f->pos == f->capacity && !flushWrites(f)) {
         return false;
     }
@@ -185,8 +198,6 @@ DosFile* openFile(std::string_view dosPath, const char* mode) {
     f->canWrite = m->canWrite;
     f->written = m->creates;
     f->hostDir = std::move(hostDir);
-    f->buffer.reset(new char[BUFFER_SIZE]);
-    f->capacity = BUFFER_SIZE;
     return f;
 }
 
