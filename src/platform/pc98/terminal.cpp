@@ -64,6 +64,7 @@ int startTerminal() {
         sigaction(SIGWINCH, &terminalBackend.savedResize, nullptr);
         return -1;
     }
+    defineKeypadKeys();
     layerState.backend = Backend::Terminal;
     return 0;
 }

@@ -45,6 +45,24 @@ constexpr FunctionKey FUNCTION_KEYS[] = {
     {KEY_F(10), 0x6B00},
 };
 
+// The numeric keypad in application mode (ESC O x), with the scan codes of
+// the PC-9801's keypad. ncurses gets our own codes for them, far above its
+// own and the ones it gives extended terminal capabilities.
+constexpr int KEYPAD_CODE_BASE = 0x6000;
+
+struct KeypadKey {
+    char finalByte;
+    uint16_t keyCode;
+};
+
+constexpr KeypadKey KEYPAD_KEYS[] = {
+    {'m', 0x402D}, {'o', 0x412F}, {'j', 0x452A},         {'k', 0x492B}, {'X', 0x4D3D},
+    {'w', 0x4237}, {'x', 0x4338}, {'y', 0x4439},         {'t', 0x4634}, {'u', 0x4735},
+    {'v', 0x4836}, {'q', 0x4A31}, {'r', 0x4B32},         {'s', 0x4C33}, {'p', 0x4E30},
+    {'l', 0x4F2C}, {'n', 0x502E}, {'M', KEYCODE_RETURN},
+};
+constexpr int KEYPAD_COUNT = sizeof KEYPAD_KEYS / sizeof KEYPAD_KEYS[0];
+
 struct ControlKey {
     uint32_t character;
     uint16_t keyCode;
@@ -58,7 +76,17 @@ constexpr ControlKey CONTROL_KEYS[] = {
 
 } // namespace
 
+void defineKeypadKeys() {
+    for (int i = 0; i < KEYPAD_COUNT; ++i) {
+        const char sequence[] = {'\x1b', 'O', KEYPAD_KEYS[i].finalByte, '\0'};
+        define_key(sequence, KEYPAD_CODE_BASE + i);
+    }
+}
+
 std::optional<KeyPress> terminalKeyPress(bool functionKey, uint32_t code) {
+    if (functionKey && code >= KEYPAD_CODE_BASE && code < KEYPAD_CODE_BASE + KEYPAD_COUNT) {
+        return keyPressOf(KEYPAD_KEYS[code - KEYPAD_CODE_BASE].keyCode);
+    }
     if (functionKey) {
         for (const FunctionKey& k : FUNCTION_KEYS) {
             if (static_cast<uint32_t>(k.cursesKey) == code) {

@@ -10,6 +10,11 @@
 
 namespace orventa::pc98 {
 
+// Teaches ncurses the keypad's application-mode sequences, which many
+// terminal descriptions lack: unknown, they would read as ESC and two
+// characters. Call once the terminal is up.
+void defineKeypadKeys();
+
 // A key as wget_wch reports it: a function key (KEY_CODE_YES) or a typed
 // character. nullopt for keys the PC-9801 side never sees.
 std::optional<KeyPress> terminalKeyPress(bool functionKey, uint32_t code);
