@@ -16,8 +16,6 @@ DosState state;
 
 constexpr uint8_t FLOPPY_CODE = 0x90;
 constexpr uint8_t FIXED_CODE = 0x80;
-constexpr uint16_t UNLISTED_CODE = 0xD0;
-constexpr uint16_t NO_DRIVE_CODE = 0x34;
 
 std::string trimmedRoot(std::string_view root) {
     while (root.size() > 1 && root.back() == '/') {
@@ -219,25 +217,13 @@ uint16_t senseDrive(uint16_t deviceCode) {
 }
 
 uint16_t driveStatus(std::string_view dosPath) {
-    if (dosPath.empty()) {
-        return DRIVE_READY;
-    }
-    char c = dosPath[0];
+    char c = dosPath.empty() ? '\0' : dosPath[0];
     int drive = (c >= 'a' && c <= 'z') ? c - 'a' : c - 'A';
-    if (drive < 0 || drive >= DRIVE_COUNT) {
+    std::vector<uint8_t> table = deviceCodeTable();
+    if (drive < 0 || static_cast<std::size_t>(drive) + 1 >= table.size()) {
         return DRIVE_READY;
     }
-    std::vector<uint8_t> table = deviceCodeTable();
-    uint16_t code =
-        static_cast<std::size_t>(drive) + 1 < table.size() ? table[drive] : UNLISTED_CODE;
-    if (code == NO_DRIVE_CODE) {
-        return DRIVE_NOT_READY;
-    }
-    uint16_t kind = code & 0xF0;
-    if (kind == 0x90 || kind == 0x70 || kind == 0x10) {
-        return senseDrive(code);
-    }
-    return DRIVE_READY;
+    return (table[drive] & 0xF0) == FLOPPY_CODE ? senseDrive(table[drive]) : DRIVE_READY;
 }
 
 bool driveWritable(int drive) {

@@ -144,6 +144,16 @@ TEST_F(Find, CacheFollowsChangesOfTheDirectory) {
     ASSERT_EQ(findFirst("A:\\MUSIC\\D.RCP", 0x21, found), 0);
     EXPECT_EQ(found.size, 5u);
     EXPECT_TRUE(hostExists("MUSIC/D.RCP"));
+
+    // Renamed and removed behind the cache's back: opens follow the host.
+    std::filesystem::rename(host("MUSIC/SONG.MID"), host("MUSIC/song.mid"));
+    std::filesystem::remove(host("MUSIC/b.rcp"));
+    f = openFile("A:\\MUSIC\\SONG.MID", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(closeFile(f), 0);
+    EXPECT_EQ(openFile("A:\\MUSIC\\B.RCP", "rb"), nullptr);
+    // Directory order is host name order: D.RCP before c.rcp.
+    EXPECT_EQ(findAll("A:\\MUSIC\\*.RCP", 0x21), (std::vector<std::string>{"D.RCP", "C.RCP"}));
 }
 
 TEST_F(Find, SameDirectorySameAliases) {
