@@ -20,6 +20,7 @@ class DosPaths : public DosFixture {
         makeFile("MUSIC/Old Songs/a.mid");
         makeFile("readme.txt");
         makeFile("表/x.mid");
+        makeFile("MUSIC/\x8b\xc8.mid"); // a host name in raw Shift-JIS bytes
         ASSERT_EQ(changeDirectory("A:\\MUSIC"), 0);
     }
 };
@@ -53,6 +54,10 @@ TEST_F(DosPaths, ResolvesToCanonicalForm) {
     }
     EXPECT_EQ(hostPathOf("OLDSON~1\\A.MID"), host("MUSIC/Old Songs/a.mid"));
     EXPECT_EQ(hostPathOf("New.Txt"), host("MUSIC/New.Txt"));
+    EXPECT_EQ(hostPathOf("\x8b\xc8.MID"), host("MUSIC/\x8b\xc8.mid"));
+    DosFile* f = openFile("\x8b\xc8.MID", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(closeFile(f), 0);
 }
 
 TEST_F(DosPaths, HostPathsInDosForm) {

@@ -3,6 +3,7 @@
 #include "dos_fixture.h"
 
 #include <gmock/gmock.h>
+#include <sys/statvfs.h>
 
 namespace orventa::dos {
 namespace {
@@ -138,6 +139,11 @@ TEST_F(Drives, RemovableDriveStatusFollowsItsRoot) {
 }
 
 TEST_F(Drives, FreeSpaceOfKnownDrivesOnly) {
+    struct statvfs fs;
+    ASSERT_EQ(statvfs(root.c_str(), &fs), 0);
+    if (static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize > 0xFFFFFFFFull) {
+        EXPECT_EQ(diskFreeBytes(1), 0xFFFFFFFFu) << "saturates, never wraps";
+    }
     EXPECT_GT(diskFreeBytes(1), 0u);
     EXPECT_GT(diskFreeBytes(0), 0u);
     EXPECT_EQ(diskFreeBytes(2), 0u);
