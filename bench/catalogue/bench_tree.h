@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -25,6 +26,14 @@ inline std::filesystem::path makeTempDir(const char* tag) {
         std::exit(1);
     }
     return pattern;
+}
+
+// prefix, number and extension: "S12.MID".
+inline std::string numberedName(char prefix, int number, std::string_view extension = "") {
+    std::string name(1, prefix);
+    name += std::to_string(number);
+    name += extension;
+    return name;
 }
 
 inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {

@@ -15,14 +15,15 @@ int main() {
     const std::string otherBytes(4096, 'o');
     int file = 0;
     for (int dir = 0; dir < 200; ++dir) {
-        const auto sub = root / ("D" + std::to_string(dir / 20)) / ("E" + std::to_string(dir));
+        const auto sub = root / bench::numberedName('D', dir / 20) / bench::numberedName('E', dir);
         std::filesystem::create_directories(sub);
         for (int i = 0; i < 100; ++i, ++file) {
             if (file % 100 == 0) {
                 const auto [extension, bytes] = bench::songOfFormat(file / 100);
-                bench::writeFile(sub / ("S" + std::to_string(file) + extension), bytes);
+                bench::writeFile(sub / bench::numberedName('S', file, extension), bytes);
             } else {
-                bench::writeFile(sub / ("F" + std::to_string(file) + others[file % 8]), otherBytes);
+                bench::writeFile(sub / bench::numberedName('F', file, others[file % 8]),
+                                 otherBytes);
             }
         }
     }

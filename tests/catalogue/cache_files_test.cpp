@@ -178,7 +178,7 @@ TEST_F(CacheFiles, MissingCacheLeavesTheTableAlone) {
 
 TEST_F(CacheFiles, StopsAndSaysSoAtTheSongLimit) {
     for (int i = 0; i < SONG_LIMIT + 1; ++i) {
-        drives.write(b / ("S" + std::to_string(i) + ".MID"), "");
+        drives.write(b / (std::to_string(i) + ".MID"), "");
     }
     pc98::startHeadless("RETURN x");
     EXPECT_EQ(buildCache("B"), WALK_SONG_LIMIT);
@@ -205,7 +205,7 @@ TEST_F(CacheFiles, FailedWriteNeverLeavesAPathFileBesideForeignRecords) {
     const std::string newRecords = readHostFile(a / "ORVETMP2.DTA");
     ASSERT_GT(clean.callCount(), 4);
     for (int call = 1; call <= clean.callCount(); ++call) {
-        SCOPED_TRACE("failing call " + std::to_string(call));
+        SCOPED_TRACE(testing::Message() << "failing call " << call);
         writeCache(oldLines, oldRecords);
         dos::FailingFileSeam failing(call, ENOSPC, CALLS);
         int result = 0;
