@@ -1,7 +1,11 @@
 # Compiler settings shared by every target of the project.
 add_library(orventa_options INTERFACE)
 target_compile_options(orventa_options INTERFACE
-    -Wall -Wextra -Werror -Wshadow -Wnon-virtual-dtor -Wmissing-declarations)
+    -Wall -Wextra -Werror -Wshadow -Wnon-virtual-dtor -Wmissing-declarations
+    # GCC 12 reports std::string appends inlined at -O2 as overlapping copies.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+    # Records have fixed text fields; snprintf into them cuts on purpose.
+    -Wno-format-truncation)
 target_include_directories(orventa_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
 if(ORVENTA_SANITIZE)
