@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orventa::dos {
@@ -40,7 +41,19 @@ int FileSeam::closeHost(int fd) {
 }
 
 int FileSeam::renameHost(const char* oldHostPath, const char* newHostPath) {
-    return ::renameat2(AT_FDCWD, oldHostPath, AT_FDCWD, newHostPath, RENAME_NOREPLACE);
+    if (::renameat2(AT_FDCWD, oldHostPath, AT_FDCWD, newHostPath, RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return -1;
+    }
+    // File systems without the no-replace flag: look first, then rename.
+    struct stat st;
+    if (::lstat(newHostPath, &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(oldHostPath, newHostPath);
 }
 
 int FileSeam::deleteHost(const char* hostPath) {
