@@ -16,7 +16,10 @@ enum class Backend { None, Headless, Terminal };
 
 // The signals whose dispositions the layer changes and gives back.
 constexpr int HOOKED_SIGNALS[] = {SIGINT, SIGQUIT, SIGTSTP};
-constexpr int EXIT_SIGNALS[] = {SIGTERM, SIGHUP};
+// Signals that end the program: SIGTERM and SIGHUP, then the faults and
+// abort, after which the terminal must come back all the same.
+constexpr int EXIT_SIGNALS[] = {SIGTERM, SIGHUP, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int FIRST_FATAL_SIGNAL = 2;
 constexpr int HOOKED_COUNT = sizeof HOOKED_SIGNALS / sizeof HOOKED_SIGNALS[0];
 constexpr int EXIT_COUNT = sizeof EXIT_SIGNALS / sizeof EXIT_SIGNALS[0];
 
@@ -42,7 +45,7 @@ struct LayerState {
     struct sigaction savedHooked[HOOKED_COUNT];
     bool exitSignalsCaught = false;
     struct sigaction savedExit[EXIT_COUNT];
-    // Set by the SIGTERM and SIGHUP handler: the clean-up then only gives the
+    // Set by the exit signal handlers: the clean-up then only gives the
     // terminal back and frees nothing, as the program was stopped anywhere.
     volatile std::sig_atomic_t leavingBySignal = 0;
 };

@@ -19,15 +19,30 @@ void onExitSignal(int sig) {
     raise(sig);
 }
 
+// The dispositions from before the start are back when this returns: a real
+// fault strikes again and a sent signal is raised again, now reaching them.
+void onFatalSignal(int sig, siginfo_t* info, void*) {
+    layerState.leavingBySignal = 1;
+    restoreMachine();
+    if (info == nullptr || info->si_code <= 0) {
+        raise(sig);
+    }
+}
+
 // A signal the parent ignores (nohup) stays ignored.
 void catchExitSignals() {
     if (layerState.exitSignalsCaught) {
         return;
     }
-    struct sigaction catcher {};
-    catcher.sa_handler = onExitSignal;
-    sigemptyset(&catcher.sa_mask);
     for (int i = 0; i < EXIT_COUNT; ++i) {
+        struct sigaction catcher {};
+        if (i < FIRST_FATAL_SIGNAL) {
+            catcher.sa_handler = onExitSignal;
+        } else {
+            catcher.sa_sigaction = onFatalSignal;
+            catcher.sa_flags = SA_SIGINFO;
+        }
+        sigemptyset(&catcher.sa_mask);
         sigaction(EXIT_SIGNALS[i], nullptr, &layerState.savedExit[i]);
         if (layerState.savedExit[i].sa_handler != SIG_IGN) {
             sigaction(EXIT_SIGNALS[i], &catcher, nullptr);

@@ -2,6 +2,8 @@
 #include "platform/pc98/layer_state.h"
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace orventa::pc98 {
@@ -76,6 +78,22 @@ TEST_F(SignalTest, TerminateStillEndsTheProgramAfterCleanUp) {
             std::_Exit(0);
         },
         ::testing::KilledBySignal(SIGTERM), "");
+}
+
+TEST_F(SignalTest, AbortGivesEverythingBackBeforeItEnds) {
+    EXPECT_EXIT(
+        {
+            setDisposition(SIGABRT, [](int) {
+                std::fputs(disposition(SIGINT) == SIG_DFL ? "interrupts given back" : "hooked",
+                           stderr);
+                std::_Exit(7);
+            });
+            setenv("ORVENTA_SCREEN", "headless", 1);
+            startPlatform();
+            hookInterrupts();
+            std::abort();
+        },
+        ::testing::ExitedWithCode(7), "interrupts given back");
 }
 
 // The console's row is on when a program starts; the screen decides 24 or 25
