@@ -5,10 +5,13 @@
 #include "platform/codepage/codepage.h"
 
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -102,6 +105,22 @@ bool writeWhole(const std::filesystem::path& path, const std::string& bytes) {
     return static_cast<bool>(out);
 }
 
+// Time stamps of the 1990s, a few days apart, so that sorting by time shows
+// an order of its own and the list looks the same on every build.
+bool stampFile(const std::filesystem::path& path, int index) {
+    std::tm local{};
+    local.tm_year = 92 + index % 6;
+    local.tm_mon = (index * 5) % 12;
+    local.tm_mday = 1 + (index * 7) % 28;
+    local.tm_hour = 9 + index % 12;
+    local.tm_min = (index * 13) % 60;
+    local.tm_sec = (index * 22) % 60;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,10 +130,11 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path root = argv[1];
     std::error_code error;
+    int index = 0;
     for (const DemoFile& file : demoFiles()) {
         const std::filesystem::path path = root / file.path;
         std::filesystem::create_directories(path.parent_path(), error);
-        if (error || !writeWhole(path, file.bytes)) {
+        if (error || !writeWhole(path, file.bytes) || !stampFile(path, index++)) {
             std::fprintf(stderr, "make_demo: cannot write %s\n", path.c_str());
             return 1;
         }
