@@ -13,6 +13,10 @@ enum class ExitCode : int {
     ShuffleFailed = 4,
     PlayListAllDrives = 9,
     BatchPlayAllDrives = 10,
+    // No DOS machine fails to start, but a bad drive table or a terminal that
+    // cannot be opened does; the code lies outside the play codes so that the
+    // caller never takes it for a play.
+    StartFailed = 78,
 };
 
 // The code of a play exit: base 1 (play list) or 2 (looping batch file), plus

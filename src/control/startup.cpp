@@ -129,7 +129,7 @@ void startScreen() {
 
 int runOrventa(int argc, const char* const* argv) {
     if (prepareMachine(argc, argv) != 0) {
-        return 1;
+        return static_cast<int>(ExitCode::StartFailed);
     }
     StartMode mode = startModeOf(startupState.startArgument);
     if (mode == StartMode::Shuffle) {

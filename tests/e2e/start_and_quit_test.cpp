@@ -277,7 +277,7 @@ TEST_F(Orventa, BadStartsEndWithAMessage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RunResult r = run({}, "", {{"ORVENTA_DRIVES", c.drives}});
-        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.exitCode, 78) << "not a play code";
         EXPECT_NE(r.errorText, "");
         EXPECT_EQ(r.dump, "");
     }
