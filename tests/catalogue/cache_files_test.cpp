@@ -177,7 +177,8 @@ TEST_F(CacheFiles, MissingCacheLeavesTheTableAlone) {
 }
 
 TEST_F(CacheFiles, StopsAndSaysSoAtTheSongLimit) {
-    for (int i = 0; i < SONG_LIMIT + 1; ++i) {
+    // Exactly 1200: the stop is reported although no further song exists.
+    for (int i = 0; i < SONG_LIMIT; ++i) {
         drives.write(b / (std::to_string(i) + ".MID"), "");
     }
     pc98::startHeadless("RETURN x");
