@@ -156,37 +156,71 @@ const DirEntry* DirListing::findHostName(const std::string& hostName) const {
     return it != entries.end() && it->hostName == hostName ? &*it : nullptr;
 }
 
+namespace {
+
+void dropListing(DosState& state, const std::string& hostDir) {
+    auto it = state.dirCache.find(hostDir);
+    if (it != state.dirCache.end()) {
+        state.cachedEntries -= it->second->entries.size();
+        state.dirCache.erase(it);
+    }
+}
+
+// A walk over every drive would otherwise keep every directory of the host:
+// past the limit the least recently used listings go, down to half of it.
+void trimCache(DosState& state, const DirListing* keep) {
+    if (state.cachedEntries <= state.cacheEntryLimit) {
+        return;
+    }
+    std::vector<std::pair<uint64_t, std::string>> byUse;
+    for (const auto& [dir, listing] : state.dirCache) {
+        if (listing.get() != keep) {
+            byUse.emplace_back(listing->lastUse, dir);
+        }
+    }
+    std::sort(byUse.begin(), byUse.end());
+    for (const auto& [use, dir] : byUse) {
+        if (state.cachedEntries <= state.cacheEntryLimit / 2) {
+            break;
+        }
+        dropListing(state, dir);
+    }
+}
+
+} // namespace
+
 const DirListing* directoryListing(const std::string& hostDir, bool validate) {
-    auto& cache = dosState().dirCache;
-    auto it = cache.find(hostDir);
-    if (it != cache.end() && !validate) {
+    DosState& state = dosState();
+    auto it = state.dirCache.find(hostDir);
+    if (it != state.dirCache.end() && !validate) {
+        it->second->lastUse = ++state.useClock;
         return it->second.get();
     }
     struct stat st;
     if (stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        if (it != cache.end()) {
-            cache.erase(it);
-        }
+        dropListing(state, hostDir);
         return nullptr;
     }
-    if (it != cache.end() && sameTime(it->second->mtime, st.st_mtim) &&
+    if (it != state.dirCache.end() && sameTime(it->second->mtime, st.st_mtim) &&
         it->second->inode == st.st_ino) {
+        it->second->lastUse = ++state.useClock;
         return it->second.get();
     }
+    dropListing(state, hostDir);
     auto listing = readListing(hostDir, st);
     if (listing == nullptr) {
-        if (it != cache.end()) {
-            cache.erase(it);
-        }
         return nullptr;
     }
-    auto& slot = cache[hostDir];
-    slot = std::move(listing);
-    return slot.get();
+    listing->lastUse = ++state.useClock;
+    state.cachedEntries += listing->entries.size();
+    const DirListing* fresh = listing.get();
+    state.dirCache.emplace(hostDir, std::move(listing));
+    trimCache(state, fresh);
+    return fresh;
 }
 
 void forgetListing(const std::string& hostDir) {
-    dosState().dirCache.erase(hostDir);
+    dropListing(dosState(), hostDir);
 }
 
 void packDosTime(std::time_t when, uint16_t& wrTime, uint16_t& wrDate) {

@@ -37,6 +37,7 @@ struct DirListing {
     uint16_t parentDate = 0;
     std::vector<DirEntry> entries;
     std::unordered_map<std::string, std::size_t> byDosName;
+    uint64_t lastUse = 0;
 
     const DirEntry* find(const std::string& dosName) const;
     const DirEntry* findHostName(const std::string& hostName) const;
@@ -49,10 +50,17 @@ struct Drive {
     std::vector<std::string> cwd; // DOS names of the current directory's components
 };
 
+// Entries the cache keeps at most, over all its listings (the one in use is
+// always kept).
+constexpr std::size_t CACHE_ENTRY_LIMIT = 200000;
+
 struct DosState {
     Drive drives[DRIVE_COUNT];
     int currentDrive = 0;
     std::unordered_map<std::string, std::unique_ptr<DirListing>> dirCache;
+    std::size_t cachedEntries = 0;
+    std::size_t cacheEntryLimit = CACHE_ENTRY_LIMIT;
+    uint64_t useClock = 0;
     std::size_t listingsRead = 0; // host directory listings made, for tests and benchmarks
 };
 DosState& dosState();

@@ -66,6 +66,7 @@ class DosFixture : public ::testing::Test {
     std::string host(const std::string& relative) const { return root + "/" + relative; }
 
     void makeFile(const std::string& relative, const std::string& content = "") const {
+        std::filesystem::create_directories(std::filesystem::path(host(relative)).parent_path());
         std::ofstream out(host(relative), std::ios::binary);
         out << content;
         ASSERT_TRUE(out.good()) << relative;

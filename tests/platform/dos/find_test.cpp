@@ -156,6 +156,30 @@ TEST_F(Find, CacheFollowsChangesOfTheDirectory) {
     EXPECT_EQ(findAll("A:\\MUSIC\\*.RCP", 0x21), (std::vector<std::string>{"D.RCP", "C.RCP"}));
 }
 
+TEST_F(Find, CacheStaysBoundedOnALongWalk) {
+    dosState().cacheEntryLimit = 40;
+    for (int d = 0; d < 10; ++d) {
+        for (int f = 0; f < 10; ++f) {
+            makeFile("WALK/D" + std::to_string(d) + "/F" + std::to_string(f), "");
+        }
+    }
+    for (int d = 0; d < 10; ++d) {
+        std::string dir = "A:\\WALK\\D" + std::to_string(d) + "\\*.*";
+        EXPECT_EQ(findAll(dir, 0x21).size(), 10u) << dir;
+        EXPECT_LE(dosState().cachedEntries, 40u);
+    }
+    // The listing in use survives a trim: a search goes on where it was.
+    FindData found;
+    ASSERT_EQ(findFirst("A:\\WALK\\D0\\*.*", 0x21, found), 0);
+    findAll("A:\\WALK\\D1\\*.*", 0x21);
+    findAll("A:\\WALK\\D2\\*.*", 0x21);
+    int rest = 0;
+    while (findNext(found) == 0) {
+        ++rest;
+    }
+    EXPECT_EQ(rest, 9);
+}
+
 TEST_F(Find, SameDirectorySameAliases) {
     makeFile("MUSIC/Song.mid");
     makeFile("MUSIC/Long Name.mid");
