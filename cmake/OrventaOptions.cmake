@@ -5,7 +5,7 @@ target_compile_options(orventa_options INTERFACE
     # GCC 12 reports std::string appends inlined at -O2 as overlapping copies.
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
     # Records have fixed text fields; snprintf into them cuts on purpose.
-    -Wno-format-truncation)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-format-truncation>)
 target_include_directories(orventa_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
 if(ORVENTA_SANITIZE)
