@@ -94,10 +94,8 @@ LineSource fileLines(dos::DosFile* file) {
 }
 
 dos::DosFile* openHelpFile(std::string_view startDir) {
-    if (auto found = dos::searchPath(HELP_FILE_NAME)) {
-        if (dos::DosFile* file = dos::openFile(*found, "r")) {
-            return file;
-        }
+    if (dos::DosFile* file = dos::openOnPath(HELP_FILE_NAME, "r")) {
+        return file;
     }
     if (startDir.empty()) {
         return nullptr;

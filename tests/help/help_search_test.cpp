@@ -54,5 +54,16 @@ TEST_F(HelpTest, CurrentDirectoryThenPathThenStartDirectory) {
     }
 }
 
+// The build puts the help file beside the program, on no drive, and the
+// PATH leads there.
+TEST_F(HelpTest, FoundInAPathDirectoryOnNoDrive) {
+    const std::filesystem::path bin = root.string() + "-bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "ORVE320.HLP", std::ios::binary) << ">>1\r\nBIN\r\nx\r\n^\r\n";
+    ::setenv("PATH", ("/nowhere:" + bin.string()).c_str(), 1);
+    EXPECT_EQ(titleOfFoundFile(""), "BIN");
+    std::filesystem::remove_all(bin);
+}
+
 } // namespace
 } // namespace orventa

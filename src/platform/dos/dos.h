@@ -216,9 +216,13 @@ int renameFile(std::string_view oldDosPath, std::string_view newDosPath);
 // its value in Shift-JIS. nullopt when unset (or unrepresentable).
 std::optional<std::string> getEnv(std::string_view name);
 
-// The program search: the file in the current directory of the current
-// drive, then in each host directory of PATH that lies on a drive, in order.
-// The DOS path of the first that exists, else nullopt.
-std::optional<std::string> searchPath(std::string_view fileName);
+// The program search, and the file it finds opened in one step: the file in
+// the current directory of the current drive, then in each host directory of
+// PATH in order, those on no drive included (a directory on a drive is
+// searched through its DOS path, any other through its host listing, both
+// matching 8.3 names and aliases). The first file that exists is opened with
+// a reading mode ("r", "rt" or "rb"); nullptr when none exists, when that one
+// does not open, or for any other mode.
+DosFile* openOnPath(std::string_view fileName, const char* mode);
 
 } // namespace orventa::dos

@@ -80,6 +80,12 @@ bool hostWritable(const struct stat& st);
 // DOS packed date and time of a local time stamp, clamped to 1980..2107.
 void packDosTime(std::time_t when, uint16_t& wrTime, uint16_t& wrDate);
 
+// ---- Files (file_stream.cpp) ----
+
+// A stream on a host file that lies on no drive, opened with a reading mode;
+// nullptr for a mode that writes or a file that does not open.
+DosFile* openHostForReading(const std::string& hostPath, const char* mode);
+
 // ---- Paths (dos_path.cpp) ----
 
 struct Resolved {

@@ -3,6 +3,7 @@
 // looks in the current directory and then along the host's PATH.
 #include "platform/codepage/codepage.h"
 #include "platform/dos/dos_state.h"
+#include "platform/dos/short_names.h"
 
 #include <cstdlib>
 
@@ -41,6 +42,49 @@ bool isExistingFile(std::string_view dosPath) {
     return r && !r->isDirectory();
 }
 
+bool isReadingMode(const char* mode) {
+    if (mode == nullptr) {
+        return false;
+    }
+    std::string_view m = mode;
+    return m == "r" || m == "rt" || m == "rb";
+}
+
+// Where the search looks in one directory: nullopt when the file is not
+// there, else the stream (nullptr when the file that is there does not open,
+// which ends the search as DOS would).
+using Found = std::optional<DosFile*>;
+
+Found openInDosDir(const std::string& dosDir, std::string_view fileName, const char* mode) {
+    std::string candidate = dosDir;
+    if (candidate.back() != '\\') {
+        candidate += '\\';
+    }
+    candidate += fileName;
+    if (!isExistingFile(candidate)) {
+        return std::nullopt;
+    }
+    return openFile(candidate, mode);
+}
+
+// A directory on no drive is matched through its own listing, so that a name
+// is found there as it would be on a drive. A relative one is not a place DOS
+// knows.
+Found openInHostDir(std::string hostDir, std::string_view fileName, const char* mode) {
+    if (hostDir.front() != '/' || !isShortName(fileName)) {
+        return std::nullopt;
+    }
+    while (hostDir.size() > 1 && hostDir.back() == '/') {
+        hostDir.pop_back();
+    }
+    const DirListing* listing = directoryListing(hostDir, true);
+    const DirEntry* e = listing ? listing->find(upperSjis(fileName)) : nullptr;
+    if (e == nullptr || (e->attrib & ATTR_DIRECTORY)) {
+        return std::nullopt;
+    }
+    return openHostForReading(joinHost(hostDir, e->hostName), mode);
+}
+
 } // namespace
 
 std::optional<std::string> getEnv(std::string_view name) {
@@ -63,26 +107,26 @@ std::optional<std::string> getEnv(std::string_view name) {
     return codepage::utf8ToSjis(value);
 }
 
-std::optional<std::string> searchPath(std::string_view fileName) {
+DosFile* openOnPath(std::string_view fileName, const char* mode) {
+    if (!isReadingMode(mode)) {
+        return nullptr;
+    }
     if (isExistingFile(fileName)) {
-        return fullPath(fileName);
+        return openFile(fileName, mode);
     }
     const char* path = std::getenv("PATH");
     if (path == nullptr) {
-        return std::nullopt;
+        return nullptr;
     }
     for (const auto& dir : hostPathList(path)) {
         auto dosDir = dosPathOfHost(dir);
-        if (!dosDir) {
-            continue;
-        }
-        std::string candidate =
-            *dosDir + (dosDir->back() == '\\' ? "" : "\\") + std::string(fileName);
-        if (isExistingFile(candidate)) {
-            return fullPath(candidate);
+        auto found =
+            dosDir ? openInDosDir(*dosDir, fileName, mode) : openInHostDir(dir, fileName, mode);
+        if (found) {
+            return *found;
         }
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 } // namespace orventa::dos

@@ -166,6 +166,18 @@ bool putByte(DosFile* f, char c) {
     return true;
 }
 
+// hostDir is the directory whose listing a write makes stale.
+DosFile* newStream(int fd, const OpenMode& m, std::string hostDir) {
+    auto* f = new DosFile;
+    f->fd = fd;
+    f->text = m.text;
+    f->canRead = m.canRead;
+    f->canWrite = m.canWrite;
+    f->written = m.creates;
+    f->hostDir = std::move(hostDir);
+    return f;
+}
+
 } // namespace
 
 DosFile* openFile(std::string_view dosPath, const char* mode) {
@@ -191,14 +203,16 @@ DosFile* openFile(std::string_view dosPath, const char* mode) {
     if (created) {
         forgetListing(hostDir);
     }
-    auto* f = new DosFile;
-    f->fd = fd;
-    f->text = m->text;
-    f->canRead = m->canRead;
-    f->canWrite = m->canWrite;
-    f->written = m->creates;
-    f->hostDir = std::move(hostDir);
-    return f;
+    return newStream(fd, *m, std::move(hostDir));
+}
+
+DosFile* openHostForReading(const std::string& hostPath, const char* mode) {
+    auto m = parseMode(mode);
+    if (!m || m->canWrite) {
+        return nullptr;
+    }
+    int fd = fileSeam().openHost(hostPath.c_str(), m->flags, 0);
+    return fd < 0 ? nullptr : newStream(fd, *m, std::string());
 }
 
 int closeFile(DosFile* file) {

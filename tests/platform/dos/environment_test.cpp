@@ -47,19 +47,48 @@ TEST_F(Environment, PathKeepsTheDirectoriesOnDrives) {
     EXPECT_EQ(getEnv("PATH"), "A:\\BIN;A:\\MUSIC");
 }
 
-TEST_F(Environment, ProgramSearchCurrentDirectoryThenPath) {
+// What the program search opened, by its content; "" when nothing opened.
+std::string openedOnPath(std::string_view name, const char* mode = "r") {
+    DosFile* f = openOnPath(name, mode);
+    if (f == nullptr) {
+        return "";
+    }
+    char buffer[64] = {};
+    readFile(buffer, sizeof buffer - 1, f);
+    EXPECT_EQ(closeFile(f), 0);
+    return buffer;
+}
+
+TEST_F(Environment, ProgramSearchCurrentDirectoryThenPathInOrder) {
+    // Off every drive: a directory beside the drive's root.
+    std::string offDrive = root + "-bin";
+    std::filesystem::create_directories(offDrive);
+    std::ofstream(offDrive + "/orve320.hlp") << "off";
     makeFile("BIN/ORVE320.HLP", "bin");
     makeFile("MUSIC/ORVE320.HLP", "music");
-    std::string path = "/usr/bin:" + host("BIN") + ":" + host("MUSIC");
+    std::string path = "/nowhere:bin:" + host("BIN") + ":" + offDrive + "/:" + host("MUSIC");
     ScopedEnv env("PATH", path.c_str());
 
-    EXPECT_EQ(searchPath("ORVE320.HLP"), "A:\\BIN\\ORVE320.HLP");
+    EXPECT_EQ(openedOnPath("ORVE320.HLP"), "bin");
     ASSERT_EQ(changeDirectory("A:\\MUSIC"), 0);
-    EXPECT_EQ(searchPath("orve320.hlp"), "A:\\MUSIC\\ORVE320.HLP");
+    EXPECT_EQ(openedOnPath("orve320.hlp", "rb"), "music");
     std::filesystem::remove(host("BIN/ORVE320.HLP"));
     ASSERT_EQ(changeDirectory("A:\\BIN"), 0);
-    EXPECT_EQ(searchPath("ORVE320.HLP"), "A:\\MUSIC\\ORVE320.HLP");
-    EXPECT_EQ(searchPath("NOTHERE.HLP"), std::nullopt);
+    EXPECT_EQ(openedOnPath("ORVE320.HLP"), "off");
+    std::filesystem::remove(offDrive + "/orve320.hlp");
+    EXPECT_EQ(openedOnPath("ORVE320.HLP"), "music");
+    EXPECT_EQ(openedOnPath("NOTHERE.HLP"), "");
+    std::filesystem::remove_all(offDrive);
+}
+
+TEST_F(Environment, ProgramSearchOpensForReadingOnly) {
+    makeFile("ORVE320.HLP", "keep");
+    for (const char* mode : {"w", "a", "r+", "wb", "x"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(openOnPath("ORVE320.HLP", mode), nullptr);
+    }
+    EXPECT_EQ(readHost("ORVE320.HLP"), "keep");
+    EXPECT_EQ(openedOnPath("ORVE320.HLP", "rt"), "keep");
 }
 
 } // namespace
