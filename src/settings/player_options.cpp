@@ -88,6 +88,9 @@ bool slotValueInRange(int slotIndex, int value) {
 }
 
 std::int16_t slotValue(const PlayerOptions& options, int slotIndex) {
+    if (slotIndex < 0 || slotIndex >= OPTION_SLOT_COUNT) {
+        return 0;
+    }
     const std::int16_t value = options.slots[slotIndex];
     return slotValueInRange(slotIndex, value) ? value : 0;
 }

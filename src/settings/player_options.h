@@ -85,7 +85,8 @@ static_assert(sizeof(PlayerOptions) == PLAYER_OPTIONS_BYTES);
 // Whether value lies in the range the dialogs give the slot.
 bool slotValueInRange(int slotIndex, int value);
 // The slot's value, or 0 when it lies outside the slot's range (a hand-edited
-// session file can hold anything). Readers that index by a slot use this.
+// session file can hold anything) or slotIndex names no slot. Readers that
+// index by a slot use this.
 std::int16_t slotValue(const PlayerOptions& options, int slotIndex);
 
 // The result of buildSwitchList, in emitting order. The OPT-file reader

@@ -170,6 +170,21 @@ TEST(BuildSwitchList, TreatsOutOfRangeSlotsAsZero) {
     }
 }
 
+TEST(SlotValue, GivesZeroOutsideTheRangeOrTheRecord) {
+    PlayerOptions options{};
+    options.slots[slot::reverbTime] = 8;
+    options.slots[slot::reverbLevel] = 9;
+    options.fixRolandDeviceId = 1; // the word just past the last slot
+    const struct {
+        int slotIndex;
+        int expected;
+    } cases[] = {{slot::reverbTime, 8}, {slot::reverbLevel, 0}, {OPTION_SLOT_COUNT, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slotIndex);
+        EXPECT_EQ(slotValue(options, c.slotIndex), c.expected);
+    }
+}
+
 int statusLineDraws = 0;
 void countStatusLineDraw() {
     ++statusLineDraws;
