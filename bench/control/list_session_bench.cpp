@@ -89,10 +89,8 @@ double secondsOfSession(const std::string& script) {
     initScreen();
     clearWindow(ATTR_WHITE);
     pc98::startHeadless(script);
-    int top = 0;
-    int row = 0;
     auto start = std::chrono::steady_clock::now();
-    mainListLoop(top, row);
+    mainListLoop(listView.listTop, listView.listRow);
     auto end = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(end - start).count();
 }

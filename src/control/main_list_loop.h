@@ -9,6 +9,8 @@ namespace orventa {
 
 // Returns when the user confirmed the quit question; listTop and listRow are
 // the restored cursor (replaced by 0 and 0 when they do not fit the list).
+// Pass listView.listTop and listView.listRow: the display mode key redraws
+// the page from there.
 void mainListLoop(int& listTop, int& listRow);
 
 // The quit question: 27 when the user chose to quit, 0 to stay.

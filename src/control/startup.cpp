@@ -53,7 +53,6 @@ void takeStartDirectory() {
     StartDirs dirs = startDirsOf(dos::getCurrentDirectory(0).value_or(""));
     songTable.startDir = dirs.startDir;
     songTable.listDir = dirs.listDir;
-    setHelpStartDir(songTable.startDir);
 }
 
 uint16_t findCache() {
@@ -144,16 +143,21 @@ int runOrventa(int argc, const char* const* argv) {
     buildDefaultOptions();
     resetOptionsToDefaults();
 
-    int listTop = 0;
-    int listRow = 0;
+    // The cursor lives in listView: the list view's own redraws (the display
+    // mode key) start from listView.listTop.
+    listView.listTop = 0;
+    listView.listRow = 0;
     if (mode != StartMode::Fresh) {
-        readSessionState(listTop, listRow);
+        readSessionState(listView.listTop, listView.listRow);
     }
+    // After a play run the session's startDir, where the help file lies,
+    // replaces the directory the player of a play list started us from.
+    setHelpStartDir(songTable.startDir);
     settingsState.allDriveMode = allDriveModeFor(mode, startupState.cacheFound);
 
     startScreen();
     loadCatalogue();
-    mainListLoop(listTop, listRow);
+    mainListLoop(listView.listTop, listView.listRow);
     endProgram(ExitCode::Quit);
 }
 

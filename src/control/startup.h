@@ -63,7 +63,7 @@ StartDirs startDirsOf(std::string_view dosWorkingDir);
 
 // The program entry: runs the whole program and returns its exit code. Error
 // messages of the platform (a bad drive table, no terminal) go to stderr and
-// give 1 before anything is drawn.
+// give StartFailed before anything is drawn.
 int runOrventa(int argc, const char* const* argv);
 
 // The screen as every exit leaves it (the quit and the play exits): cursor

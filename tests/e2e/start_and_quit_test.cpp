@@ -101,6 +101,12 @@ TEST_F(Orventa, PagesMarksSortsAndNarrows) {
 818181818181e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1
 )");
 
+    RunResult pathMode = run({}, "ROLLDOWN TAB");
+    ASSERT_EQ(pathMode.exitCode, SCRIPT_USED_UP) << pathMode.errorText;
+    EXPECT_EQ(charRows(pathMode.dump, 4, 4),
+              " 0006 \xE2\x94\x82 A:\\SONG06.MID" + std::string(59, ' ') + "|\n")
+        << "the page stays where the cursor is";
+
     RunResult narrowed = run({}, "ROLLDOWN SPACE DOWN SPACE l v");
     ASSERT_EQ(narrowed.exitCode, SCRIPT_USED_UP) << narrowed.errorText;
     EXPECT_EQ(charRows(narrowed.dump, 2, 6),
@@ -181,8 +187,8 @@ TEST_F(Orventa, HelpShowsTheListPageAndGivesTheScreenBack) {
 // cursor on the third song, repeat mode on, keyTranspose -14, all-drive mode
 // (which the start argument overrides), an empty channel map and tracks 9-16
 // muted.
-std::string sessionFile() {
-    std::string lines[50] = {"A:\\", "A:\\SUB", "0", "2", "1"};
+std::string sessionFile(const std::string& startDir = "A:\\") {
+    std::string lines[50] = {startDir, "A:\\SUB", "0", "2", "1"};
     for (int slot = 0; slot < 35; ++slot) {
         lines[5 + slot] = "0";
     }
@@ -233,6 +239,20 @@ TEST_F(Orventa, SessionFileIsRestoredByAStartWithCurAndDeleted) {
         attrRows(restored.dump, 6, 6),
         R"(4545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545454545
 )");
+}
+
+// A play list's player starts us again from the list's directory; the help
+// file is then found in startDir as the session file gives it back.
+TEST_F(Orventa, HelpAfterARestartLooksInTheRestoredStartDir) {
+    writeSongs("SUB", 1);
+    fs::create_directories(root / "BIN");
+    fs::copy_file(fs::path(coreProgram()).parent_path() / "ORVE320.HLP", root / "BIN/ORVE320.HLP");
+    writeFile("TMP/Orvepara.tmp", sessionFile("A:\\BIN\\"));
+    RunResult r =
+        run({"CUR"}, "HELP", {{"TMP", (root / "TMP").string()}, {"PATH", "/nonexistent-orventa"}});
+    ASSERT_EQ(r.exitCode, SCRIPT_USED_UP) << r.errorText;
+    EXPECT_EQ(r.dump.find("\xE8\xA6\x8B\xE3\x81\xA4\xE3\x81\x8B"), std::string::npos)
+        << "not the missing-file message";
 }
 
 // The drive mode: the catalogue cache named by RUVEZEV decides, "ALL" and
