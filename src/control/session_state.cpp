@@ -105,7 +105,10 @@ void applySessionState(const SessionState& state, int& listTop, int& listRow) {
     songTable.listDir = state.listDir;
     listTop = state.listTop;
     listRow = state.listRow;
-    listView.pathMode = state.pathMode;
+    // Any other value would leave the display mode key unable to flip back.
+    if (state.pathMode <= 1) {
+        listView.pathMode = state.pathMode;
+    }
     for (int i = 0; i < SESSION_OPTION_SLOTS; ++i) {
         options.slots[i] = static_cast<int16_t>(state.optionSlots[i]);
     }

@@ -120,6 +120,19 @@ TEST_F(SessionStateFile, WrittenAndReadBackThenDeletedAndListDirCurrent) {
     EXPECT_EQ(keptRow, 4);
 }
 
+TEST_F(SessionStateFile, ADisplayModeOtherThanZeroOrOneIsRefused) {
+    for (uint16_t edited : {2, 65534}) {
+        SCOPED_TRACE(edited);
+        listView.pathMode = 1;
+        SessionState state = captureSessionState(0, 0);
+        state.pathMode = edited;
+        int top = 0;
+        int row = 0;
+        applySessionState(state, top, row);
+        EXPECT_EQ(listView.pathMode, 1);
+    }
+}
+
 TEST_F(SessionStateFile, AFailedWriteIsReported) {
     dos::DosFile* file = dos::openFile(sessionStatePath(), "w");
     ASSERT_NE(file, nullptr);
