@@ -4,6 +4,7 @@
 #include "listview/status_line.h"
 
 #include "listview/sort_list.h"
+#include "platform/codepage/codepage.h"
 #include "screen/fields.h"
 #include "screen/text_screen.h"
 #include "settings/player_options.h"
@@ -68,6 +69,27 @@ int orderModeAttr(int orderMode) {
     return orderMode == ORDER_LOAD ? ATTR_YELLOW_REV : ATTR_GREEN_REV;
 }
 
+// A value outside 0/1 shows as Off, so one press turns it On.
+void flipMode(int slotIndex) {
+    PlayerOptions& options = settingsState.liveOptions;
+    options.slots[slotIndex] = static_cast<std::int16_t>(1 - slotValue(options, slotIndex));
+    drawStatusLine();
+}
+
+// Whether the directory's last character is a backslash; a two-byte
+// character's trail byte 0x5C is none.
+bool endsInBackslash(std::string_view directory) {
+    bool backslash = false;
+    for (std::size_t i = 0; i < directory.size(); ++i) {
+        const auto b = static_cast<unsigned char>(directory[i]);
+        backslash = b == '\\';
+        if (codepage::isSjisLeadByte(b)) {
+            ++i;
+        }
+    }
+    return backslash;
+}
+
 std::string formatted(const char* format, unsigned value) {
     char text[16];
     std::snprintf(text, sizeof text, format, value);
@@ -113,7 +135,7 @@ void drawDirectoryLine(std::string_view listDir) {
             shown = "All Drive Mode...";
         } else {
             shown = listDir;
-            if (shown.empty() || shown.back() != '\\') {
+            if (!endsInBackslash(shown)) {
                 shown += '\\';
             }
         }
@@ -125,15 +147,11 @@ void drawDirectoryLine(std::string_view listDir) {
 }
 
 void toggleBatchMode() {
-    std::int16_t& mode = settingsState.liveOptions.slots[slot::batchPlayMode];
-    mode = static_cast<std::int16_t>(1 - mode);
-    drawStatusLine();
+    flipMode(slot::batchPlayMode);
 }
 
 void toggleRepeatMode() {
-    std::int16_t& mode = settingsState.liveOptions.slots[slot::repeatMode];
-    mode = static_cast<std::int16_t>(1 - mode);
-    drawStatusLine();
+    flipMode(slot::repeatMode);
 }
 
 } // namespace orventa

@@ -117,18 +117,19 @@ TEST_F(StatusLineTest, DirectoryLineShowsTheDirectoryOrTheAllDriveNotice) {
         const char* label;
         std::uint16_t allDriveMode;
         std::string listDir;
-        std::string shown;
+        std::string shown; // as the dump shows it
+        int shownCells;
     } cases[] = {
-        {"backslash added", 0, "A:\\MUSIC", "A:\\MUSIC\\"},
-        {"backslash kept", 0, "A:\\", "A:\\"},
-        {"all drives", 1, "A:\\MUSIC", "All Drive Mode..."},
+        {"backslash added", 0, "A:\\MUSIC", "A:\\MUSIC\\", 9},
+        {"backslash kept", 0, "A:\\", "A:\\", 3},
+        {"trail byte 0x5C is no backslash", 0, "A:\\\x95\x5c", "A:\\表\\", 6},
+        {"all drives", 1, "A:\\MUSIC", "All Drive Mode...", 17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         settingsState.allDriveMode = c.allDriveMode;
         drawDirectoryLine(c.listDir);
-        std::string expected = "  " + c.shown;
-        expected.resize(80, ' ');
+        const std::string expected = "  " + c.shown + std::string(78 - c.shownCells, ' ');
         EXPECT_EQ(screenRow(3), expected);
         EXPECT_EQ(attrRow(3), "e1" + repeated("e5", 79));
     }
@@ -138,6 +139,11 @@ TEST_F(StatusLineTest, TogglesFlipTheirModeAndRedraw) {
     toggleBatchMode();
     EXPECT_EQ(liveSlot(slot::batchPlayMode), 1);
     EXPECT_EQ(screenRow(2).substr(57, 3), "On ");
+    toggleBatchMode();
+    EXPECT_EQ(screenRow(2).substr(57, 3), "Off");
+    liveSlot(slot::batchPlayMode) = 5; // shown as Off
+    toggleBatchMode();
+    EXPECT_EQ(liveSlot(slot::batchPlayMode), 1) << "one press turns a stray value On";
     toggleRepeatMode();
     EXPECT_EQ(screenRow(2).substr(65, 3), "On ");
     toggleRepeatMode();
