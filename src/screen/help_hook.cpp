@@ -19,8 +19,13 @@ void openHelpTopic(int topic) {
         return;
     }
     const int attr = textScreen.attr;
+    const int x = textScreen.cursorX;
+    const int y = textScreen.cursorY;
     registeredViewer(topic);
     textScreen.attr = attr;
+    // The viewer's printing leaves the hardware cursor inside its closed
+    // window; an editor that reads on at once must show it in its field.
+    setCursor(x, y);
 }
 
 } // namespace orventa

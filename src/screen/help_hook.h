@@ -5,7 +5,8 @@
 namespace orventa {
 
 // Calls the registered viewer on the topic; does nothing when none is. The
-// caller's attribute survives, since the viewer's window leaves its own.
+// caller's attribute and cursor survive, since the viewer's window leaves its
+// own.
 void openHelpTopic(int topic);
 
 } // namespace orventa

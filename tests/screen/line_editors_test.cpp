@@ -1,6 +1,8 @@
 // The number and string editors driven by scripted keys.
 #include "screen_fixture.h"
 
+#include <utility>
+
 namespace orventa {
 namespace {
 
@@ -164,6 +166,29 @@ TEST_F(LineEditorsTest, EditStringHelpUnlessTheTopicIsMinusOne) {
         EXPECT_EQ(text, "ab");
         EXPECT_EQ(helpTopics, c.opened);
     }
+}
+
+// Each viewer call notes where the cursor stands when help is asked for; a
+// second HELP in a row finds it where the first one left it.
+std::vector<std::pair<int, int>> cursorsAtHelp;
+
+void printingHelpInAWindow(int) {
+    cursorsAtHelp.emplace_back(textScreen.cursorX, textScreen.cursorY);
+    openWindow(4, 4, 77, 8, FRAME_BAR, ATTR_CYAN_REV, ATTR_GREEN, ATTR_CYAN_REV, ATTR_CYAN_REV, "",
+               "");
+    printAt(6, 6, "help text");
+    closeWindow();
+}
+
+TEST_F(LineEditorsTest, EditStringCursorStaysInTheFieldAcrossHelp) {
+    setHelpViewer(printingHelpInAWindow);
+    cursorsAtHelp.clear();
+    pc98::startHeadless("a HELP HELP b RETURN");
+    std::string text;
+    EXPECT_EQ(editString(text, 20, 5, 20, 18), EDIT_ENTERED);
+    EXPECT_EQ(text, "ab");
+    const std::vector<std::pair<int, int>> field = {{6, 20}, {6, 20}};
+    EXPECT_EQ(cursorsAtHelp, field);
 }
 
 } // namespace
