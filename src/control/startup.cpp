@@ -82,7 +82,7 @@ void loadCatalogue() {
 int prepareMachine(int argc, const char* const* argv) {
     std::string errorText;
     if (dos::startDos(errorText) != 0) {
-        std::fprintf(stderr, "orventa: %s\n", errorText.c_str());
+        std::fprintf(stderr, "%s\n", errorText.c_str());
         return -1;
     }
     if (pc98::startPlatform() != 0) {

@@ -3,6 +3,7 @@
 // and the exits of a bad start.
 #include "e2e_harness.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace orventa::e2e {
@@ -298,7 +299,9 @@ TEST_F(Orventa, BadStartsEndWithAMessage) {
         SCOPED_TRACE(c.name);
         RunResult r = run({}, "", {{"ORVENTA_DRIVES", c.drives}});
         EXPECT_EQ(r.exitCode, 78) << "not a play code";
-        EXPECT_NE(r.errorText, "");
+        EXPECT_EQ(r.errorText.rfind("orventa: ", 0), 0u) << r.errorText;
+        EXPECT_EQ(r.errorText.find("orventa: orventa:"), std::string::npos) << r.errorText;
+        EXPECT_EQ(std::count(r.errorText.begin(), r.errorText.end(), '\n'), 1) << r.errorText;
         EXPECT_EQ(r.dump, "");
     }
 }
