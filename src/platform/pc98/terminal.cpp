@@ -24,6 +24,7 @@ constexpr int LEFT_ALONE_COUNT = sizeof LEFT_ALONE / sizeof LEFT_ALONE[0];
 
 struct TerminalBackend {
     std::unique_ptr<TerminalRenderer> renderer;
+    TypedUtf8 typed;
     struct sigaction savedResize {};
 };
 
@@ -65,6 +66,7 @@ int startTerminal() {
         return -1;
     }
     defineKeypadKeys();
+    terminalBackend.typed = TypedUtf8{};
     layerState.backend = Backend::Terminal;
     return 0;
 }
@@ -89,23 +91,27 @@ void presentTerminal() {
 
 KeyPress readTerminalKey() {
     for (;;) {
-        wint_t ch = 0;
-        int rc = get_wch(&ch);
-        if (rc == ERR) {
+        // A read at end of file leaves errno alone; a stale EINTR would spin.
+        errno = 0;
+        int ch = getch();
+        if (ch == ERR) {
             if (errno == EINTR) {
                 continue;
             }
             terminalLost();
         }
-        if (rc == KEY_CODE_YES && ch == KEY_RESIZE) {
+        if (ch == KEY_RESIZE) {
             terminalBackend.renderer->invalidate();
             presentTerminal();
             continue;
         }
-        if (terminalBackend.renderer->tooSmall()) {
-            continue;
+        std::optional<KeyPress> press;
+        if (ch > 0xFF) {
+            press = terminalKeyPress(true, static_cast<uint32_t>(ch));
+        } else if (auto typed = terminalBackend.typed.feed(static_cast<uint8_t>(ch))) {
+            press = terminalKeyPress(false, *typed);
         }
-        if (auto press = terminalKeyPress(rc == KEY_CODE_YES, static_cast<uint32_t>(ch))) {
+        if (press && !terminalBackend.renderer->tooSmall()) {
             return *press;
         }
     }

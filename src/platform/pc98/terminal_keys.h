@@ -15,8 +15,23 @@ namespace orventa::pc98 {
 // characters. Call once the terminal is up.
 void defineKeypadKeys();
 
-// A key as wget_wch reports it: a function key (KEY_CODE_YES) or a typed
-// character. nullopt for keys the PC-9801 side never sees.
+// A key as the terminal reports it: a function key, or a typed character
+// (a code point). nullopt for keys the PC-9801 side never sees.
 std::optional<KeyPress> terminalKeyPress(bool functionKey, uint32_t code);
+
+// Typed bytes back into code points. ncurses' own decoding stops returning
+// keys for good after a byte that is not UTF-8; here a malformed byte or an
+// unfinished sequence costs only itself, and the byte that broke it counts.
+class TypedUtf8 {
+  public:
+    std::optional<char32_t> feed(uint8_t byte);
+
+  private:
+    void begin(char32_t bits, int continuations, char32_t smallest);
+
+    char32_t partial_ = 0;
+    char32_t smallest_ = 0;
+    int missing_ = 0;
+};
 
 } // namespace orventa::pc98

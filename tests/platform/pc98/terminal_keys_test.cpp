@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <ncursesw/curses.h>
+#include <string>
 
 namespace orventa::pc98 {
 namespace {
@@ -59,6 +60,36 @@ TEST(TerminalKeys, MapToPc98KeyPresses) {
     for (const TerminalKeyCase& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(terminalKeyPress(c.functionKey, c.code), c.press);
+    }
+}
+
+struct TypedBytesCase {
+    const char* label;
+    std::string bytes;
+    std::u32string characters;
+};
+
+TEST(TerminalKeys, TypedBytesBecomeCharactersAndBadBytesCostOnlyThemselves) {
+    const TypedBytesCase cases[] = {
+        {"ASCII and control bytes", "a\x1b\x7f", U"a\x1b\x7f"},
+        {"two, three and four bytes", "\xC2\xA5\xE6\x97\xA5\xF0\x9F\x98\x80", U"¥日\U0001F600"},
+        {"a stray byte, then a key", "\xFFq", U"q"},
+        {"a lone continuation byte", "\x85q", U"q"},
+        {"a sequence cut by ESC keeps the ESC", "\xE6\x97\x1b", U"\x1b"},
+        {"a sequence cut by a new one", "\xE6\xE6\x97\xA5", U"日"},
+        {"overlong forms and surrogates", "\xC0\xAF\xE0\x80\xAF\xED\xA0\x80!", U"!"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80!", U"!"},
+    };
+    for (const TypedBytesCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        TypedUtf8 typed;
+        std::u32string characters;
+        for (char b : c.bytes) {
+            if (auto character = typed.feed(static_cast<uint8_t>(b))) {
+                characters += *character;
+            }
+        }
+        EXPECT_EQ(characters, c.characters);
     }
 }
 

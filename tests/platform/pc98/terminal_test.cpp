@@ -150,6 +150,7 @@ TEST_F(TerminalTest, KeysArriveAsPc98KeyCodes) {
 
 TEST_F(TerminalTest, TypedJapaneseReachesTheConsoleAsShiftJis) {
     sendKeys("F1");
+    sendKeys("-H ff"); // a byte that is no UTF-8 must not stop the keyboard
     sendKeys("-l '日a'");
     sendKeys("Enter");
     EXPECT_TRUE(waitFor(3, "bytes 93 FA 61")) << pane();
