@@ -3,23 +3,23 @@
 
 #include "platform/dos/dos.h"
 
-#include <cstring>
-
 namespace orventa {
 
+// Byte by byte rather than through fgets, so that a stray NUL inside a line
+// cannot hide where the line ended.
 int readLine(char (&buffer)[READ_LINE_BYTES], dos::DosFile* file) {
-    if (dos::readLine(buffer, static_cast<int>(READ_LINE_BYTES), file) == nullptr) {
+    int byte = dos::readChar(file);
+    if (byte == -1) {
         buffer[0] = '\0';
         return -1;
     }
-    const std::size_t length = std::strlen(buffer);
-    if (length > 0 && buffer[length - 1] == '\n') {
-        buffer[length - 1] = '\0';
-        return 0;
+    std::size_t length = 0;
+    for (; byte != -1 && byte != '\n'; byte = dos::readChar(file)) {
+        if (length < READ_LINE_BYTES - 1) {
+            buffer[length++] = static_cast<char>(byte);
+        }
     }
-    // No newline: either the last line of the file or an overlong one.
-    for (int byte = dos::readChar(file); byte != -1 && byte != '\n'; byte = dos::readChar(file)) {
-    }
+    buffer[length] = '\0';
     return 0;
 }
 

@@ -233,15 +233,16 @@ TEST_F(CacheFiles, FailedWriteNeverLeavesAPathFileBesideForeignRecords) {
     }
 }
 
-TEST(ReadLine, LinesWithoutNewlineAndOverlongLines) {
+TEST(ReadLine, LinesWithoutNewlineOverlongLinesAndStrayNuls) {
     FixtureDrives drives;
     const auto root = drives.mount('A');
+    // A NUL inside a line must not make the reader skip the line after it.
     FixtureDrives::write(root / "LINES.TXT",
-                         "short\r\n" + std::string(200, 'L') + "\r\nnext\r\n\r\nlast");
+                         "short\r\n" + std::string(200, 'L') + "\r\nnu\0l\r\nnext\r\n\r\nlast"s);
     dos::DosFile* file = dos::openFile("A:\\LINES.TXT", "r");
     ASSERT_NE(file, nullptr);
     char line[READ_LINE_BYTES];
-    const std::string expected[] = {"short", std::string(126, 'L'), "next", "", "last"};
+    const std::string expected[] = {"short", std::string(126, 'L'), "nu", "next", "", "last"};
     for (const std::string& text : expected) {
         ASSERT_EQ(readLine(line, file), 0);
         EXPECT_EQ(std::string(line), text);
