@@ -4,6 +4,7 @@
 #include "control/session_state.h"
 
 #include "catalogue/song_table.h"
+#include "control/dos_dir_text.h"
 #include "listview/list_view.h"
 #include "platform/dos/dos.h"
 #include "settings/player_options.h"
@@ -70,10 +71,7 @@ std::string sessionStatePath() {
         variable = directoryVariable("TEMP");
     }
     std::string dir = variable.value_or(songTable.startDir);
-    if (dir.empty() || dir.back() != '\\') {
-        dir.push_back('\\');
-    }
-    return dir + SESSION_FILE_NAME;
+    return dirWithBackslash(dir) + SESSION_FILE_NAME;
 }
 
 SessionState captureSessionState(int listTop, int listRow) {

@@ -2,6 +2,7 @@
 // environment values and the working directory: which kind of run this is,
 // the player version, where the cache is tested, the drive mode, and the two
 // start directories.
+#include "control/dos_dir_text.h"
 #include "control/startup.h"
 
 #include <cctype>
@@ -57,11 +58,7 @@ uint16_t playerVersionOf(const std::optional<std::string>& pVer) {
 }
 
 std::string cacheTestPath(std::string_view ruvezevDir) {
-    std::string path(ruvezevDir);
-    if (!path.empty() && path.back() != '\\') {
-        path.push_back('\\');
-    }
-    return path + "ORVETMP1.DTA";
+    return (ruvezevDir.empty() ? std::string() : dirWithBackslash(ruvezevDir)) + "ORVETMP1.DTA";
 }
 
 uint16_t allDriveModeFor(StartMode mode, uint16_t cacheFound) {
@@ -82,10 +79,7 @@ StartDirs startDirsOf(std::string_view dosWorkingDir) {
     if (isDriveOnly(dirs.listDir)) {
         dirs.listDir.push_back('\\');
     }
-    dirs.startDir = dirs.listDir;
-    if (dirs.startDir.empty() || dirs.startDir.back() != '\\') {
-        dirs.startDir.push_back('\\');
-    }
+    dirs.startDir = dirWithBackslash(dirs.listDir);
     return dirs;
 }
 

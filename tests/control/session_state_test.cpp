@@ -52,6 +52,8 @@ class SessionStateFile : public ::testing::Test {
 TEST_F(SessionStateFile, LiesInTmpElseTempElseStartDir) {
     const std::string t = (root / "T").string();
     const std::string e = (root / "E").string();
+    const std::string so = (root / "\xE3\x82\xBD").string(); // "ソ", Shift-JIS 0x83 0x5C
+    fs::create_directories(so);
     const struct {
         const char* name;
         const char* tmp; // nullptr: unset
@@ -64,6 +66,7 @@ TEST_F(SessionStateFile, LiesInTmpElseTempElseStartDir) {
         {"TMP on no drive counts as unset", "/nonexistent-orventa", e.c_str(),
          "A:\\E\\Orvepara.tmp"},
         {"a DOS path ending in a backslash", "A:\\T\\", nullptr, "A:\\T\\Orvepara.tmp"},
+        {"a trail byte 0x5C is no backslash", so.c_str(), nullptr, "A:\\\x83\x5C\\Orvepara.tmp"},
         {"neither: startDir", nullptr, nullptr, "A:\\START\\Orvepara.tmp"},
     };
     for (const auto& c : cases) {

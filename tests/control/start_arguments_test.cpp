@@ -58,6 +58,8 @@ TEST(StartArguments, CacheTestPath) {
     EXPECT_EQ(cacheTestPath("C:\\CACHE"), "C:\\CACHE\\ORVETMP1.DTA");
     EXPECT_EQ(cacheTestPath("C:\\"), "C:\\ORVETMP1.DTA");
     EXPECT_EQ(cacheTestPath(""), "ORVETMP1.DTA");
+    // The trail byte of "\x83\x5C" is no backslash.
+    EXPECT_EQ(cacheTestPath("C:\\\x83\x5C"), "C:\\\x83\x5C\\ORVETMP1.DTA");
 }
 
 TEST(StartArguments, StartDirectories) {
@@ -69,6 +71,7 @@ TEST(StartArguments, StartDirectories) {
         {"A:\\MUSIC", "A:\\MUSIC\\", "A:\\MUSIC"},
         {"A:\\", "A:\\", "A:\\"},
         {"A:", "A:\\", "A:\\"},
+        {"A:\\\x83\x5C", "A:\\\x83\x5C\\", "A:\\\x83\x5C"}, // a trail byte 0x5C
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cwd);
