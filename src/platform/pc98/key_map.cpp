@@ -3,6 +3,7 @@
 #include "platform/pc98/key_map.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/pc98/glyphs.h"
 
 #include <array>
 
@@ -116,19 +117,6 @@ constexpr NamedKey NAMED_KEYS[] = {
     {"F10", 0x6B00},
 };
 
-size_t utf8SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) {
-        return 4;
-    }
-    if (lead >= 0xE0) {
-        return 3;
-    }
-    if (lead >= 0xC0) {
-        return 2;
-    }
-    return 1;
-}
-
 } // namespace
 
 uint16_t asciiKeyCode(unsigned char c) {
@@ -154,23 +142,60 @@ KeyPress keyPressOf(uint16_t keyCode) {
     return press;
 }
 
+void TypedUtf8::begin(char32_t bits, int continuations, char32_t smallest) {
+    partial_ = bits;
+    missing_ = continuations;
+    smallest_ = smallest;
+}
+
+std::optional<char32_t> TypedUtf8::feed(uint8_t byte) {
+    if (byte >= 0x80 && byte <= 0xBF) {
+        if (missing_ == 0) {
+            return std::nullopt;
+        }
+        partial_ = partial_ << 6 | (byte & 0x3F);
+        if (--missing_ > 0) {
+            return std::nullopt;
+        }
+        bool surrogate = partial_ >= 0xD800 && partial_ <= 0xDFFF;
+        if (partial_ < smallest_ || surrogate || partial_ > 0x10FFFF) {
+            return std::nullopt;
+        }
+        return partial_;
+    }
+    missing_ = 0;
+    if (byte < 0x80) {
+        return byte;
+    }
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        begin(byte & 0x1F, 1, 0x80);
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+        begin(byte & 0x0F, 2, 0x800);
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+        begin(byte & 0x07, 3, 0x10000);
+    }
+    return std::nullopt;
+}
+
 void appendTypedText(std::string_view utf8, std::vector<KeyPress>& presses) {
-    size_t i = 0;
-    while (i < utf8.size()) {
-        auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            if (uint16_t keyCode = asciiKeyCode(lead); keyCode != 0) {
-                presses.push_back(keyPressOf(keyCode));
-            }
-            ++i;
+    TypedUtf8 typed;
+    for (char byte : utf8) {
+        std::optional<char32_t> c = typed.feed(static_cast<uint8_t>(byte));
+        if (!c) {
             continue;
         }
-        size_t n = std::min(utf8SequenceLength(lead), utf8.size() - i);
-        std::string sjis = codepage::utf8ToSjisDropping(utf8.substr(i, n));
+        if (*c < 0x80) {
+            if (uint16_t keyCode = asciiKeyCode(static_cast<unsigned char>(*c)); keyCode != 0) {
+                presses.push_back(keyPressOf(keyCode));
+            }
+            continue;
+        }
+        std::string character;
+        appendUtf8(character, *c);
+        std::string sjis = codepage::utf8ToSjisDropping(character);
         if (!sjis.empty()) {
             presses.push_back(KeyPress{0, sjis});
         }
-        i += n;
     }
 }
 

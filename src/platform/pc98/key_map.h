@@ -51,6 +51,22 @@ std::optional<uint16_t> namedKeyCode(std::string_view name);
 
 KeyPress keyPressOf(uint16_t keyCode);
 
+// Typed UTF-8 bytes back into code points, for the terminal and the key
+// script alike: a malformed byte or an unfinished sequence costs only
+// itself, and the byte that broke it counts. (ncurses' own decoding stops
+// returning keys for good after a byte that is not UTF-8.)
+class TypedUtf8 {
+  public:
+    std::optional<char32_t> feed(uint8_t byte);
+
+  private:
+    void begin(char32_t bits, int continuations, char32_t smallest);
+
+    char32_t partial_ = 0;
+    char32_t smallest_ = 0;
+    int missing_ = 0;
+};
+
 // Typed UTF-8 text as key presses: ASCII as the keys that type it, any other
 // character as its Shift-JIS bytes alone; characters with no Shift-JIS form
 // and control characters are dropped.

@@ -113,39 +113,4 @@ std::optional<KeyPress> terminalKeyPress(bool functionKey, uint32_t code) {
     return KeyPress{0, sjis};
 }
 
-void TypedUtf8::begin(char32_t bits, int continuations, char32_t smallest) {
-    partial_ = bits;
-    missing_ = continuations;
-    smallest_ = smallest;
-}
-
-std::optional<char32_t> TypedUtf8::feed(uint8_t byte) {
-    if (byte >= 0x80 && byte <= 0xBF) {
-        if (missing_ == 0) {
-            return std::nullopt;
-        }
-        partial_ = partial_ << 6 | (byte & 0x3F);
-        if (--missing_ > 0) {
-            return std::nullopt;
-        }
-        bool surrogate = partial_ >= 0xD800 && partial_ <= 0xDFFF;
-        if (partial_ < smallest_ || surrogate || partial_ > 0x10FFFF) {
-            return std::nullopt;
-        }
-        return partial_;
-    }
-    missing_ = 0;
-    if (byte < 0x80) {
-        return byte;
-    }
-    if (byte >= 0xC2 && byte <= 0xDF) {
-        begin(byte & 0x1F, 1, 0x80);
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-        begin(byte & 0x0F, 2, 0x800);
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-        begin(byte & 0x07, 3, 0x10000);
-    }
-    return std::nullopt;
-}
-
 } // namespace orventa::pc98

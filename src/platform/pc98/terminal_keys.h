@@ -19,19 +19,4 @@ void defineKeypadKeys();
 // (a code point). nullopt for keys the PC-9801 side never sees.
 std::optional<KeyPress> terminalKeyPress(bool functionKey, uint32_t code);
 
-// Typed bytes back into code points. ncurses' own decoding stops returning
-// keys for good after a byte that is not UTF-8; here a malformed byte or an
-// unfinished sequence costs only itself, and the byte that broke it counts.
-class TypedUtf8 {
-  public:
-    std::optional<char32_t> feed(uint8_t byte);
-
-  private:
-    void begin(char32_t bits, int continuations, char32_t smallest);
-
-    char32_t partial_ = 0;
-    char32_t smallest_ = 0;
-    int missing_ = 0;
-};
-
 } // namespace orventa::pc98

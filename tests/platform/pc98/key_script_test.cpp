@@ -49,6 +49,11 @@ TEST(KeyScript, TokensBecomeKeyPresses) {
          "a日ｱ",
          {key(0x1D61), text("\x93\xFA"), text("\xB1")}},
         {"characters without Shift-JIS are dropped", "\xF0\x9F\x98\x80x", {key(0x2A78)}},
+        {"a byte that is no UTF-8 costs only itself",
+         "\xFF"
+         "ab\xE6\x97"
+         "c",
+         {key(0x1D61), key(0x2D62), key(0x2B63)}},
     };
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE(c.label);
