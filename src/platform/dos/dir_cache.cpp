@@ -72,20 +72,43 @@ uint8_t attributesOf(const std::string& hostName, const struct stat& st) {
     return attrib;
 }
 
-std::unique_ptr<DirListing> readListing(const std::string& hostDir, const struct stat& dirStat) {
+// DOS times of one listing's entries. Entries of a directory often share a
+// time stamp (copied or unpacked together), so the last conversion is kept.
+class ListingClock {
+  public:
+    void pack(std::time_t when, uint16_t& wrTime, uint16_t& wrDate) {
+        if (!known_ || when != when_) {
+            packDosTime(when, time_, date_);
+            when_ = when;
+            known_ = true;
+        }
+        wrTime = time_;
+        wrDate = date_;
+    }
+
+  private:
+    bool known_ = false;
+    std::time_t when_ = 0;
+    uint16_t time_ = 0;
+    uint16_t date_ = 0;
+};
+
+struct Found {
+    std::string name;
+    struct stat st;
+};
+
+// The host entries that DOS sees as files, in readdir order; the parent's
+// status comes through the same descriptor, so no path is walked again.
+bool readEntries(const std::string& hostDir, std::vector<Found>& found, struct stat& parent,
+                 bool& parentKnown) {
     DIR* dir = opendir(hostDir.c_str());
     if (dir == nullptr) {
-        return nullptr;
+        return false;
     }
-    ++dosState().listingsRead;
-    tzset();
-    struct Found {
-        std::string name;
-        struct stat st;
-    };
-    std::vector<Found> found;
-    found.reserve(256);
     int dfd = dirfd(dir);
+    parentKnown = fstatat(dfd, "..", &parent, 0) == 0;
+    found.reserve(256);
     while (dirent* d = readdir(dir)) {
         std::string_view name = d->d_name;
         if (name == "." || name == "..") {
@@ -101,18 +124,43 @@ std::unique_ptr<DirListing> readListing(const std::string& hostDir, const struct
         f.name = name;
     }
     closedir(dir);
-    std::vector<const Found*> order;
+    return true;
+}
+
+// The indices of entries ordered by DOS name, for find.
+void indexDosNames(DirListing& listing) {
+    const std::vector<DirEntry>& entries = listing.entries;
+    listing.byDosName.resize(entries.size());
+    for (uint32_t i = 0; i < listing.byDosName.size(); ++i) {
+        listing.byDosName[i] = i;
+    }
+    auto byName = [&](uint32_t a, uint32_t b) { return entries[a].dosName < entries[b].dosName; };
+    if (!std::is_sorted(listing.byDosName.begin(), listing.byDosName.end(), byName)) {
+        std::sort(listing.byDosName.begin(), listing.byDosName.end(), byName);
+    }
+}
+
+std::unique_ptr<DirListing> readListing(const std::string& hostDir, const struct stat& dirStat) {
+    std::vector<Found> found;
+    struct stat parent;
+    bool parentKnown = false;
+    if (!readEntries(hostDir, found, parent, parentKnown)) {
+        return nullptr;
+    }
+    ++dosState().listingsRead;
+    tzset();
+    // Sorted through views of the names, which stay where they are.
+    std::vector<std::pair<std::string_view, uint32_t>> order;
     order.reserve(found.size());
-    for (const auto& f : found) {
-        order.push_back(&f);
+    for (uint32_t i = 0; i < found.size(); ++i) {
+        order.emplace_back(found[i].name, i);
     }
     std::sort(order.begin(), order.end(),
-              [](const Found* a, const Found* b) { return a->name < b->name; });
-
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> hostNames;
     hostNames.reserve(order.size());
-    for (const Found* f : order) {
-        hostNames.push_back(f->name);
+    for (const auto& [name, index] : order) {
+        hostNames.push_back(std::move(found[index].name));
     }
     std::vector<std::string> dosNames = assignShortNames(hostNames);
 
@@ -120,33 +168,34 @@ std::unique_ptr<DirListing> readListing(const std::string& hostDir, const struct
     listing->mtime = dirStat.st_mtim;
     listing->inode = dirStat.st_ino;
     packDosTime(dirStat.st_mtime, listing->wrTime, listing->wrDate);
-    struct stat parent;
-    if (stat(joinHost(hostDir, "..").c_str(), &parent) == 0) {
+    if (parentKnown) {
         packDosTime(parent.st_mtime, listing->parentTime, listing->parentDate);
     }
-    listing->entries.reserve(order.size());
-    listing->byDosName.reserve(order.size());
+    ListingClock clock;
+    listing->entries.resize(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
-        const struct stat& st = order[i]->st;
-        DirEntry& e = listing->entries.emplace_back();
+        const struct stat& st = found[order[i].second].st;
+        DirEntry& e = listing->entries[i];
         e.hostName = std::move(hostNames[i]);
         e.dosName = std::move(dosNames[i]);
         e.fcb = fcbName(e.dosName);
         e.attrib = attributesOf(e.hostName, st);
-        packDosTime(st.st_mtime, e.wrTime, e.wrDate);
+        clock.pack(st.st_mtime, e.wrTime, e.wrDate);
         e.size = (e.attrib & ATTR_DIRECTORY) ? 0
                  : st.st_size > 0xFFFFFFFF   ? 0xFFFFFFFFu
                                              : static_cast<uint32_t>(st.st_size);
-        listing->byDosName.emplace(e.dosName, i);
     }
+    indexDosNames(*listing);
     return listing;
 }
 
 } // namespace
 
 const DirEntry* DirListing::find(const std::string& dosName) const {
-    auto it = byDosName.find(dosName);
-    return it == byDosName.end() ? nullptr : &entries[it->second];
+    auto it = std::lower_bound(
+        byDosName.begin(), byDosName.end(), dosName,
+        [this](uint32_t i, const std::string& name) { return entries[i].dosName < name; });
+    return it != byDosName.end() && entries[*it].dosName == dosName ? &entries[*it] : nullptr;
 }
 
 const DirEntry* DirListing::findHostName(const std::string& hostName) const {
@@ -221,6 +270,55 @@ const DirListing* directoryListing(const std::string& hostDir, bool validate) {
 
 void forgetListing(const std::string& hostDir) {
     dropListing(dosState(), hostDir);
+}
+
+HeldDirectory::HeldDirectory(HeldDirectory&& other) noexcept
+    : hostDir_(std::move(other.hostDir_)), inode_(other.inode_), fd_(other.fd_) {
+    other.fd_ = -1;
+}
+
+HeldDirectory& HeldDirectory::operator=(HeldDirectory&& other) noexcept {
+    if (this != &other) {
+        release();
+        hostDir_ = std::move(other.hostDir_);
+        inode_ = other.inode_;
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+HeldDirectory::~HeldDirectory() {
+    release();
+}
+
+void HeldDirectory::release() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+// The descriptor names the directory itself, not its path: a directory put
+// in its place since the listing was read is not the one the listing shows.
+int HeldDirectory::descriptor(const std::string& hostDir, ino_t inode) {
+    if (fd_ >= 0 && inode_ == inode && hostDir_ == hostDir) {
+        return fd_;
+    }
+    release();
+    int fd = ::open(hostDir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0) {
+        return -1;
+    }
+    if (fstat(fd, &st) != 0 || st.st_ino != inode) {
+        ::close(fd);
+        return -1;
+    }
+    hostDir_ = hostDir;
+    inode_ = inode;
+    fd_ = fd;
+    return fd_;
 }
 
 void packDosTime(std::time_t when, uint16_t& wrTime, uint16_t& wrDate) {

@@ -169,6 +169,7 @@ std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last
         }
         if (isLast) {
             r.hostDir = r.hostPath;
+            r.dirInode = listing->inode;
         }
         if (e == nullptr) {
             auto hostName = codepage::sjisToUtf8(lastGiven);

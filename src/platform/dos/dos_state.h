@@ -36,11 +36,33 @@ struct DirListing {
     uint16_t parentTime = 0; // for ".."
     uint16_t parentDate = 0;
     std::vector<DirEntry> entries;
-    std::unordered_map<std::string, std::size_t> byDosName;
+    std::vector<uint32_t> byDosName; // indices of entries, ordered by dosName
     uint64_t lastUse = 0;
 
     const DirEntry* find(const std::string& dosName) const;
     const DirEntry* findHostName(const std::string& hostName) const;
+};
+
+// The directory that files were last opened in, held open so that the next
+// opens there walk no path. It stands for the listing of that host directory
+// with that inode, and is let go when the host has another directory there.
+class HeldDirectory {
+  public:
+    HeldDirectory() = default;
+    HeldDirectory(HeldDirectory&& other) noexcept;
+    HeldDirectory& operator=(HeldDirectory&& other) noexcept;
+    ~HeldDirectory();
+
+    // A descriptor of hostDir while it is the directory of that inode; -1
+    // when it is not (or cannot be opened).
+    int descriptor(const std::string& hostDir, ino_t inode);
+
+  private:
+    void release();
+
+    std::string hostDir_;
+    ino_t inode_ = 0;
+    int fd_ = -1;
 };
 
 struct Drive {
@@ -62,6 +84,7 @@ struct DosState {
     std::size_t cacheEntryLimit = CACHE_ENTRY_LIMIT;
     uint64_t useClock = 0;
     std::size_t listingsRead = 0; // host directory listings made, for tests and benchmarks
+    HeldDirectory heldDirectory;
 };
 DosState& dosState();
 
@@ -93,6 +116,7 @@ struct Resolved {
     std::vector<std::string> components; // canonical DOS names below the root
     std::string hostPath;
     std::string hostDir;           // host directory holding the last component
+    ino_t dirInode = 0;            // of hostDir's listing
     std::optional<DirEntry> entry; // none for a root or a missing last component
     bool isRoot() const { return components.empty(); }
     bool isDirectory() const { return isRoot() || (entry && (entry->attrib & ATTR_DIRECTORY)); }

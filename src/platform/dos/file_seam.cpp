@@ -16,8 +16,8 @@ FileSeam* installedSeam = &hostSeam;
 
 } // namespace
 
-int FileSeam::openHost(const char* hostPath, int flags, mode_t mode) {
-    return ::open(hostPath, flags | O_CLOEXEC, mode);
+int FileSeam::openHost(int dirFd, const char* hostPath, int flags, mode_t mode) {
+    return ::openat(dirFd, hostPath, flags | O_CLOEXEC, mode);
 }
 
 ssize_t FileSeam::readHost(int fd, void* buffer, std::size_t size) {
@@ -83,12 +83,12 @@ bool FailingFileSeam::failsNow(FileCall call) {
     return true;
 }
 
-int FailingFileSeam::openHost(const char* hostPath, int flags, mode_t mode) {
+int FailingFileSeam::openHost(int dirFd, const char* hostPath, int flags, mode_t mode) {
     if (failsNow(CALL_OPEN)) {
         errno = errnoValue_;
         return -1;
     }
-    return FileSeam::openHost(hostPath, flags, mode);
+    return FileSeam::openHost(dirFd, hostPath, flags, mode);
 }
 
 ssize_t FailingFileSeam::readHost(int fd, void* buffer, std::size_t size) {

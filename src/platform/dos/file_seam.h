@@ -21,12 +21,14 @@ enum FileCall : unsigned {
     CALL_MUTATING = CALL_OPEN | CALL_WRITE | CALL_CLOSE | CALL_RENAME | CALL_DELETE,
 };
 
-// POSIX semantics: -1 with errno set on failure. renameHost never replaces an
-// existing target (DOS rename fails then).
+// POSIX semantics: -1 with errno set on failure. openHost takes a path
+// relative to a directory descriptor (AT_FDCWD for an absolute path), as
+// openat does. renameHost never replaces an existing target (DOS rename
+// fails then).
 class FileSeam {
   public:
     virtual ~FileSeam() = default;
-    virtual int openHost(const char* hostPath, int flags, mode_t mode);
+    virtual int openHost(int dirFd, const char* hostPath, int flags, mode_t mode);
     virtual ssize_t readHost(int fd, void* buffer, std::size_t size);
     virtual ssize_t writeHost(int fd, const void* buffer, std::size_t size);
     virtual int closeHost(int fd);
@@ -48,7 +50,7 @@ class FailingFileSeam : public FileSeam {
     int callCount() const { return count_; }
     bool failed() const { return failed_; }
 
-    int openHost(const char* hostPath, int flags, mode_t mode) override;
+    int openHost(int dirFd, const char* hostPath, int flags, mode_t mode) override;
     ssize_t readHost(int fd, void* buffer, std::size_t size) override;
     ssize_t writeHost(int fd, const void* buffer, std::size_t size) override;
     int closeHost(int fd) override;

@@ -97,6 +97,17 @@ int withFreshRetry(std::string_view dosPath, LastComponent last, Call call) {
     return rc;
 }
 
+// A scan opens file after file of one directory: through the held
+// descriptor of that directory the host walks no path for them.
+int openResolved(const Resolved& r, int flags) {
+    int dirFd = dosState().heldDirectory.descriptor(r.hostDir, r.dirInode);
+    if (dirFd < 0) {
+        return fileSeam().openHost(AT_FDCWD, r.hostPath.c_str(), flags, 0666);
+    }
+    std::size_t nameStart = r.hostDir == "/" ? 1 : r.hostDir.size() + 1;
+    return fileSeam().openHost(dirFd, r.hostPath.c_str() + nameStart, flags, 0666);
+}
+
 // The buffer comes with the first buffered read or write: a stream that
 // only reads a file's head straight into the caller's memory needs none.
 void allocateBuffer(DosFile* f) {
@@ -195,7 +206,7 @@ DosFile* openFile(std::string_view dosPath, const char* mode) {
         }
         hostDir = r.hostDir;
         created = !r.entry;
-        return fileSeam().openHost(r.hostPath.c_str(), m->flags, 0666);
+        return openResolved(r, m->flags);
     });
     if (fd < 0) {
         return nullptr;
@@ -211,7 +222,7 @@ DosFile* openHostForReading(const std::string& hostPath, const char* mode) {
     if (!m || m->canWrite) {
         return nullptr;
     }
-    int fd = fileSeam().openHost(hostPath.c_str(), m->flags, 0);
+    int fd = fileSeam().openHost(AT_FDCWD, hostPath.c_str(), m->flags, 0);
     return fd < 0 ? nullptr : newStream(fd, *m, std::string());
 }
 
@@ -267,9 +278,10 @@ std::size_t readFile(void* buffer, std::size_t size, DosFile* f) {
     if (!use(f, DosFile::Use::Reading)) {
         return 0;
     }
-    // A large read into an empty buffer goes straight to the caller, so that
-    // reading the head of a file costs one host read of that size.
-    if (f->pos == f->len && size >= DIRECT_READ_MIN) {
+    // A large read into an empty buffer, or the first read of a stream, goes
+    // straight to the caller: reading the head of a file costs one host read
+    // of that size and no buffer.
+    if (f->pos == f->len && (size >= DIRECT_READ_MIN || !f->buffer)) {
         while (done < size && !f->eof && !f->error) {
             ssize_t n = fileSeam().readHost(f->fd, out + done, size - done);
             f->error = n < 0;

@@ -5,6 +5,7 @@
 
 #include "platform/codepage/codepage.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_set>
 
@@ -79,7 +80,8 @@ std::string cutSjis(const std::string& s, std::size_t limit) {
     return s.substr(0, i);
 }
 
-std::string aliasOf(const std::string& sjis, std::unordered_set<std::string>& used) {
+// The first free BASE~N.EXT; the caller records it as used.
+std::string aliasOf(const std::string& sjis, const std::unordered_set<std::string_view>& used) {
     std::string_view s = sjis;
     while (!s.empty() && s.front() == '.') {
         s.remove_prefix(1);
@@ -100,7 +102,7 @@ std::string aliasOf(const std::string& sjis, std::unordered_set<std::string>& us
             candidate.push_back('.');
             candidate.append(ext);
         }
-        if (used.insert(candidate).second) {
+        if (used.count(candidate) == 0) {
             return candidate;
         }
     }
@@ -199,34 +201,70 @@ SjisName sjisFormOfHostName(std::string_view hostName) {
     return {lossySjis(hostName), false};
 }
 
+namespace {
+
+// The host names (by index) that may keep their own 8.3 names, in the order
+// that settles a clash: by that name, one already in upper case first, then
+// in directory order. Names of a directory are mostly sorted already.
+void orderClaimants(std::vector<std::size_t>& claimants, const std::vector<std::string>& own,
+                    const std::vector<bool>& exactUpper) {
+    auto before = [&](std::size_t a, std::size_t b) {
+        int c = own[a].compare(own[b]);
+        if (c != 0) {
+            return c < 0;
+        }
+        return exactUpper[a] != exactUpper[b] ? bool(exactUpper[a]) : a < b;
+    };
+    if (!std::is_sorted(claimants.begin(), claimants.end(), before)) {
+        std::sort(claimants.begin(), claimants.end(), before);
+    }
+}
+
+} // namespace
+
 std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNames) {
     // Each name valid as 8.3, in upper case; empty where an alias is needed.
     std::vector<std::string> own(hostNames.size());
     std::vector<std::string> lossy(hostNames.size());
     std::vector<bool> exactUpper(hostNames.size());
+    std::vector<std::size_t> claimants;
+    claimants.reserve(hostNames.size());
     for (std::size_t i = 0; i < hostNames.size(); ++i) {
         SjisName form = sjisFormOfHostName(hostNames[i]);
         if (form.exact && isShortName(form.sjis)) {
             own[i] = upperSjis(form.sjis);
             exactUpper[i] = own[i] == form.sjis;
+            claimants.push_back(i);
         } else {
             lossy[i] = std::move(form.sjis);
         }
     }
+    orderClaimants(claimants, own, exactUpper);
     std::vector<std::string> names(hostNames.size());
-    std::unordered_set<std::string> used;
-    used.reserve(hostNames.size());
-    for (bool upperOnly : {true, false}) {
-        for (std::size_t i = 0; i < own.size(); ++i) {
-            if (names[i].empty() && !own[i].empty() && (!upperOnly || exactUpper[i]) &&
-                used.insert(own[i]).second) {
-                names[i] = own[i];
-            }
+    bool aliasesNeeded = claimants.size() < hostNames.size();
+    for (std::size_t k = 0; k < claimants.size(); ++k) {
+        std::size_t i = claimants[k];
+        if (k == 0 || own[i] != own[claimants[k - 1]]) {
+            names[i] = own[i];
+        } else {
+            aliasesNeeded = true;
+        }
+    }
+    if (!aliasesNeeded) {
+        return names;
+    }
+    // Views of the names vector, which keeps its size from here on.
+    std::unordered_set<std::string_view> used;
+    used.reserve(names.size());
+    for (const std::string& name : names) {
+        if (!name.empty()) {
+            used.insert(name);
         }
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i].empty()) {
             names[i] = aliasOf(own[i].empty() ? lossy[i] : own[i], used);
+            used.insert(names[i]);
         }
     }
     return names;

@@ -183,8 +183,8 @@ TEST_F(Files, DeleteAndRenameWithinADirectory) {
 // Every open of the file goes to /dev/full, whose writes fail with ENOSPC.
 class FullDeviceSeam : public FileSeam {
   public:
-    int openHost(const char*, int, mode_t) override {
-        return FileSeam::openHost("/dev/full", O_WRONLY, 0);
+    int openHost(int, const char*, int, mode_t) override {
+        return FileSeam::openHost(AT_FDCWD, "/dev/full", O_WRONLY, 0);
     }
 };
 

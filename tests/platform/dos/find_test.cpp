@@ -156,6 +156,28 @@ TEST_F(Find, CacheFollowsChangesOfTheDirectory) {
     EXPECT_EQ(findAll("A:\\MUSIC\\*.RCP", 0x21), (std::vector<std::string>{"D.RCP", "C.RCP"}));
 }
 
+std::string readWhole(const std::string& dosPath) {
+    DosFile* f = openFile(dosPath, "rb");
+    if (f == nullptr) {
+        return "(none)";
+    }
+    char buffer[16] = {};
+    readFile(buffer, sizeof buffer - 1, f);
+    EXPECT_EQ(closeFile(f), 0);
+    return buffer;
+}
+
+// Opens go through a descriptor of the directory held from the last open;
+// once a search has seen another directory in its place, opens follow it.
+TEST_F(Find, OpensFollowADirectoryReplacedBehindTheCache) {
+    EXPECT_EQ(readWhole("A:\\MUSIC\\SONG.MID"), "12345");
+    std::filesystem::rename(host("MUSIC"), host("OLD"));
+    makeFile("MUSIC/SONG.MID", "new");
+    EXPECT_EQ(findAll("A:\\MUSIC\\*.MID", 0x21), (std::vector<std::string>{"SONG.MID"}));
+    EXPECT_EQ(readWhole("A:\\MUSIC\\SONG.MID"), "new");
+    EXPECT_EQ(readWhole("A:\\OLD\\RO.MID"), "");
+}
+
 TEST_F(Find, CacheStaysBoundedOnALongWalk) {
     dosState().cacheEntryLimit = 40;
     for (int d = 0; d < 10; ++d) {
