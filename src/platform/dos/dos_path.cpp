@@ -115,6 +115,13 @@ std::string joinHost(const std::string& dir, const std::string& name) {
     return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
+void appendHost(std::string& path, const std::string& name) {
+    if (path != "/") {
+        path += '/';
+    }
+    path += name;
+}
+
 bool driveReady(int drive) {
     const Drive& d = dosState().drives[drive];
     struct stat st;
@@ -155,7 +162,9 @@ std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last
     }
 
     r.hostPath = d.hostRoot;
-    r.hostDir = d.hostRoot;
+    if (components.empty()) {
+        r.hostDir = d.hostRoot;
+    }
     for (std::size_t k = 0; k < components.size(); ++k) {
         bool isLast = k + 1 == components.size();
         const DirListing* listing = directoryListing(r.hostPath, validateAll);
@@ -176,13 +185,13 @@ std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last
             if (!isLast || last == LastComponent::MustExist || !hostName) {
                 return std::nullopt;
             }
-            r.hostPath = joinHost(r.hostPath, *hostName);
+            appendHost(r.hostPath, *hostName);
             break;
         }
         if (!isLast && !(e->attrib & ATTR_DIRECTORY)) {
             return std::nullopt;
         }
-        r.hostPath = joinHost(r.hostPath, e->hostName);
+        appendHost(r.hostPath, e->hostName);
         if (isLast) {
             r.entry = *e;
         }
@@ -237,7 +246,7 @@ std::optional<std::string> dosPathOfHost(std::string_view hostPath) {
         }
         components.push_back(e->dosName);
         isDirectory = (e->attrib & ATTR_DIRECTORY) != 0;
-        host = joinHost(host, name);
+        appendHost(host, name);
     }
     if (!withinLimits(components, isDirectory)) {
         return std::nullopt;

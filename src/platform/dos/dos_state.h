@@ -132,6 +132,8 @@ std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last
                                     bool validateAll = false);
 
 std::string joinHost(const std::string& dir, const std::string& name);
+// joinHost in place, for a path built one component at a time.
+void appendHost(std::string& path, const std::string& name);
 
 // A removable drive whose root is missing is not ready; one whose root is
 // not writable is write-protected.

@@ -204,8 +204,11 @@ DosFile* openFile(std::string_view dosPath, const char* mode) {
             errno = EACCES;
             return -1;
         }
-        hostDir = r.hostDir;
         created = !r.entry;
+        // Only a stream that may write makes the listing stale.
+        if (m->canWrite) {
+            hostDir = r.hostDir;
+        }
         return openResolved(r, m->flags);
     });
     if (fd < 0) {
