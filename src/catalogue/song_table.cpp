@@ -36,10 +36,6 @@ void freeSongTable() {
     songTable.scanResult = SongEntry{};
 }
 
-bool songTableAllocated() {
-    return songTable.loadTable[TABLE_SLOTS - 1] != nullptr;
-}
-
 void makeEndRecord(SongEntry& entry) {
     entry.kind = KIND_END;
     std::fill(std::begin(entry.fileName), std::end(entry.fileName), '\0');

@@ -81,9 +81,6 @@ extern SongTable songTable;
 // songLimit 1200; the directories are kept. Program end and tests call it.
 void freeSongTable();
 
-// Whether the table has had its first load (all slots allocated).
-bool songTableAllocated();
-
 // Turns a record into an end record: kind KIND_END, empty texts and path,
 // title all zero bytes.
 void makeEndRecord(SongEntry& entry);
