@@ -63,6 +63,35 @@ TEST(TerminalKeys, MapToPc98KeyPresses) {
     }
 }
 
+// The main keyboard's words, digit row, symbols and letters, as the PC-9801
+// keyboard gives them.
+TEST(TerminalKeys, EachPrintableCharacterGivesTheWordOfItsKey) {
+    const std::string characters = "1234567890!\"#$%&'()-=^\\@[];+:*,<.>/?_ ";
+    const uint16_t words[] = {
+        0x0131, 0x0232, 0x0333, 0x0434, 0x0535, 0x0636, 0x0737, 0x0838, 0x0939, 0x0A30,
+        0x0121, 0x0222, 0x0323, 0x0424, 0x0525, 0x0626, 0x0727, 0x0828, 0x0929, 0x0B2D,
+        0x0B3D, 0x0C5E, 0x0D5C, 0x1A40, 0x1B5B, 0x285D, 0x263B, 0x262B, 0x273A, 0x272A,
+        0x302C, 0x303C, 0x312E, 0x313E, 0x322F, 0x323F, 0x335F, 0x3420,
+    };
+    ASSERT_EQ(characters.size(), std::size(words));
+    for (size_t i = 0; i < characters.size(); ++i) {
+        SCOPED_TRACE(characters.substr(i, 1));
+        EXPECT_EQ(terminalKeyPress(false, static_cast<unsigned char>(characters[i])),
+                  keyPressOf(words[i]));
+    }
+    const uint8_t letterScans[26] = {
+        0x1D, 0x2D, 0x2B, 0x1F, 0x12, 0x20, 0x21, 0x22, 0x17, 0x23, 0x24, 0x25, 0x2F,
+        0x2E, 0x18, 0x19, 0x10, 0x13, 0x1E, 0x14, 0x16, 0x2C, 0x11, 0x2A, 0x15, 0x29,
+    };
+    for (int i = 0; i < 26; ++i) {
+        for (char letter : {static_cast<char>('A' + i), static_cast<char>('a' + i)}) {
+            SCOPED_TRACE(std::string(1, letter));
+            EXPECT_EQ(terminalKeyPress(false, static_cast<unsigned char>(letter)),
+                      keyPressOf(static_cast<uint16_t>(letterScans[i] << 8 | letter)));
+        }
+    }
+}
+
 struct TypedBytesCase {
     const char* label;
     std::string bytes;

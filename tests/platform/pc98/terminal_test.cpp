@@ -135,9 +135,11 @@ TEST_F(TerminalTest, TextFrameAndReverseVideoSitInTheirColumns) {
 
 TEST_F(TerminalTest, KeysArriveAsPc98KeyCodes) {
     const std::pair<const char*, const char*> keys[] = {
-        {"PageUp", "key 3600"}, {"NPage", "key 3700"}, {"F11", "key 3F00"}, {"End", "key 3F00"},
-        {"F12", "key 3500"},    {"Home", "key 3E00"},  {"Up", "key 3A00"},  {"BSpace", "key 0E08"},
-        {"+", "key 262B"},      {"q", "key 1071"},     {"F10", "key 6B00"},
+        {"PageUp", "key 3600"}, {"NPage", "key 3700"},   {"F11", "key 3F00"},
+        {"End", "key 3F00"},    {"F12", "key 3500"},     {"Home", "key 3E00"},
+        {"Up", "key 3A00"},     {"BSpace", "key 0E08"},  {"+", "key 262B"},
+        {"q", "key 1071"},      {"F10", "key 6B00"},     {"KP-", "key 402D"},
+        {"KP+", "key 492B"},    {"KPEnter", "key 1C0D"},
     };
     for (const auto& [name, shown] : keys) {
         SCOPED_TRACE(name);
