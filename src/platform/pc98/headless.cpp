@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace orventa::pc98 {
 namespace {
@@ -23,16 +24,27 @@ void queueKeys(std::string_view keyScript) {
     }
 }
 
+bool writeAndClose(std::FILE* f, const std::string& data) {
+    bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    bool closed = std::fclose(f) == 0;
+    return written && closed;
+}
+
 // Whole or not at all: a dump that fails half-way must not pass for a screen.
+// A device or a pipe (/dev/null, /dev/stdout) is written in place; renaming a
+// copy over it would put a plain file where it stood.
 bool writeWholeFile(const std::string& path, const std::string& data) {
+    struct stat target {};
+    if (stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        return f != nullptr && writeAndClose(f, data);
+    }
     std::string tempPath = path + ".part";
     std::FILE* f = std::fopen(tempPath.c_str(), "wb");
     if (f == nullptr) {
         return false;
     }
-    bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(tempPath.c_str(), path.c_str()) != 0) {
+    if (!writeAndClose(f, data) || std::rename(tempPath.c_str(), path.c_str()) != 0) {
         std::remove(tempPath.c_str());
         return false;
     }

@@ -5,11 +5,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace orventa::pc98 {
@@ -111,6 +114,29 @@ TEST_F(DumpTest, UnwritableDumpStillExitsWith124AndLeavesNoFile) {
         },
         ::testing::ExitedWithCode(124), "cannot write the screen dump");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+}
+
+// ORVENTA_DUMP=/dev/null or a pipe: the dump goes into it, nothing replaces it.
+TEST_F(DumpTest, DumpIntoAPipeLeavesThePipeInPlace) {
+    std::filesystem::path fifoPath = dir_ / "screen.fifo";
+    ASSERT_EQ(mkfifo(fifoPath.c_str(), 0600), 0);
+    int reader = open(fifoPath.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EXIT(
+        {
+            setenv("ORVENTA_DUMP", fifoPath.c_str(), 1);
+            startHeadless("");
+            putText(1, 1, "piped", 0xE1);
+            readKeyCode();
+        },
+        ::testing::ExitedWithCode(124), "");
+    std::string dump(8192, '\0');
+    ssize_t n = read(reader, dump.data(), dump.size());
+    close(reader);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(dump.substr(0, 5), "piped");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifoPath));
+    EXPECT_FALSE(std::filesystem::exists(fifoPath.string() + ".part"));
 }
 
 TEST_F(DumpTest, UnreadableKeyScriptFailsTheStart) {
