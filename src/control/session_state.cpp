@@ -53,14 +53,23 @@ std::string readWholeFile(dos::DosFile* file) {
     return text;
 }
 
-void makeListDirCurrent(const std::string& listDir) {
+// The directory read back becomes the current one. A file edited by hand or
+// damaged may name a directory that is gone or is no directory at all: then
+// the drive and directory stay as they were and so does listDir.
+bool makeListDirCurrent(const std::string& listDir) {
     if (listDir.size() < 2 || listDir[1] != ':') {
-        return;
+        return false;
     }
+    int previousDrive = dos::currentDrive();
     int drive = (listDir[0] & ~0x20) - 'A';
-    if (dos::setCurrentDrive(drive) == 0) {
-        dos::changeDirectory(listDir);
+    if (dos::setCurrentDrive(drive) != 0) {
+        return false;
     }
+    if (dos::changeDirectory(listDir) != 0) {
+        dos::setCurrentDrive(previousDrive);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -137,9 +146,12 @@ void readSessionState(int& listTop, int& listRow) {
     std::string text = readWholeFile(file);
     dos::closeFile(file);
     dos::deleteFile(path);
+    std::string workingListDir = songTable.listDir;
     SessionState state = parseSessionState(text, captureSessionState(listTop, listRow));
     applySessionState(state, listTop, listRow);
-    makeListDirCurrent(songTable.listDir);
+    if (!makeListDirCurrent(songTable.listDir)) {
+        songTable.listDir = workingListDir;
+    }
 }
 
 } // namespace orventa

@@ -123,6 +123,35 @@ TEST_F(SessionStateFile, WrittenAndReadBackThenDeletedAndListDirCurrent) {
     EXPECT_EQ(keptRow, 4);
 }
 
+TEST_F(SessionStateFile, AListDirThatCannotBeMadeCurrentIsRefused) {
+    const std::string tooLong = "A:\\" + std::string(199, '7');
+    const struct {
+        const char* name;
+        std::string listDir;
+    } cases[] = {
+        {"a directory that is gone", "A:\\NOPE"},
+        {"longer than a DOS directory", tooLong},
+        {"a drive that does not exist", "Q:\\"},
+        {"no drive at all", "\x01\x02garbage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(dos::setCurrentDrive(0), 0);
+        ASSERT_EQ(dos::changeDirectory("A:\\START"), 0);
+        songTable.listDir = "A:\\START";
+        SessionState state = captureSessionState(0, 0);
+        state.listDir = c.listDir;
+        std::ofstream(root / "START" / "Orvepara.tmp", std::ios::binary)
+            << formatSessionState(state);
+        int top = 0;
+        int row = 0;
+        readSessionState(top, row);
+        EXPECT_EQ(songTable.listDir, "A:\\START");
+        EXPECT_EQ(dos::currentDrive(), 0);
+        EXPECT_EQ(dos::getCurrentDirectory(0), "A:\\START");
+    }
+}
+
 TEST_F(SessionStateFile, ADisplayModeOtherThanZeroOrOneIsRefused) {
     for (uint16_t edited : {2, 65534}) {
         SCOPED_TRACE(edited);
