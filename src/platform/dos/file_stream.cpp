@@ -32,6 +32,7 @@ struct DosFile {
     bool eof = false;
     bool ctrlZ = false;
     bool error = false;
+    bool readBefore = false; // by readFile
 };
 
 namespace {
@@ -284,7 +285,9 @@ std::size_t readFile(void* buffer, std::size_t size, DosFile* f) {
     // A large read into an empty buffer, or the first read of a stream, goes
     // straight to the caller: reading the head of a file costs one host read
     // of that size and no buffer.
-    if (f->pos == f->len && (size >= DIRECT_READ_MIN || !f->buffer)) {
+    bool first = !f->readBefore;
+    f->readBefore = true;
+    if (f->pos == f->len && (size >= DIRECT_READ_MIN || first)) {
         while (done < size && !f->eof && !f->error) {
             ssize_t n = fileSeam().readHost(f->fd, out + done, size - done);
             f->error = n < 0;

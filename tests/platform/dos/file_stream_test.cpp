@@ -88,6 +88,30 @@ TEST_F(Files, BinaryModeKeepsEveryByte) {
     EXPECT_EQ(closeFile(f), 0);
 }
 
+// A head read is one host read of its size; small reads after it come from
+// the stream's buffer, not one host read each.
+TEST_F(Files, SmallBinaryReadsAfterTheHeadAreBuffered) {
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i) {
+        bytes += static_cast<char>('a' + i % 26);
+    }
+    makeFile("MUSIC/SONG.MID", bytes);
+    FailingFileSeam reads(0, 0, CALL_READ);
+    ScopedFileSeam scoped(reads);
+    DosFile* f = openFile("SONG.MID", "rb");
+    ASSERT_NE(f, nullptr);
+    char head[40];
+    ASSERT_EQ(readFile(head, sizeof head, f), sizeof head);
+    EXPECT_EQ(reads.callCount(), 1);
+    std::string rest;
+    for (char record[20]; std::size_t got = readFile(record, sizeof record, f);) {
+        rest.append(record, got);
+    }
+    EXPECT_EQ(std::string(head, sizeof head) + rest, bytes);
+    EXPECT_LE(reads.callCount(), 3);
+    EXPECT_EQ(closeFile(f), 0);
+}
+
 TEST_F(Files, OpenModes) {
     makeFile("MUSIC/OLD.TXT", "0123456789");
     struct Case {
