@@ -75,7 +75,14 @@ class TerminalTest : public ::testing::Test {
     }
     void TearDown() override {
         if (!socket_.empty()) {
+            // The server leaves its socket behind; one per test would pile up.
+            std::string socketPath = run(tmux() + " display-message -p '#{socket_path}'");
             run(tmux() + " kill-server 2>/dev/null");
+            if (!socketPath.empty() && socketPath.back() == '\n') {
+                socketPath.pop_back();
+                std::error_code ignored;
+                std::filesystem::remove(socketPath, ignored);
+            }
             std::filesystem::remove(script_);
         }
     }
