@@ -4,7 +4,9 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dos/dos.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cctype>
+#include <climits>
 
 namespace orventa {
 
@@ -43,8 +45,23 @@ bool isHeadLine(std::string_view line) {
 }
 
 int topicNumber(std::string_view headLine) {
-    const std::string number(headLine.substr(2));
-    return std::atoi(number.c_str());
+    // As atoi reads it, but a number too long for an int stays at its limit
+    // instead of being undefined: an edited file names no topic that way.
+    std::size_t i = 2;
+    while (i < headLine.size() && std::isspace(static_cast<unsigned char>(headLine[i]))) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < headLine.size() && (headLine[i] == '+' || headLine[i] == '-')) {
+        negative = headLine[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < headLine.size() && headLine[i] >= '0' && headLine[i] <= '9'; ++i) {
+        value = std::min<long long>(value * 10 + (headLine[i] - '0'), INT_MAX + 1LL);
+    }
+    value = negative ? -value : std::min<long long>(value, INT_MAX);
+    return static_cast<int>(value);
 }
 
 std::optional<HelpTopic> readTopic(const LineSource& nextLine, int topic) {

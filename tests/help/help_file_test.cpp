@@ -2,6 +2,7 @@
 #include "help/help_file.h"
 #include "platform/dos/dos.h"
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -24,8 +25,17 @@ TEST(HelpTopicTest, HeadLineNumberForms) {
         const char* head;
         int topic;
     } cases[] = {
-        {">>5", 5},   {">> 5", 5},   {">>05", 5}, {">>+5", 5}, {">>-3", -3},
-        {">>12", 12}, {">>7abc", 7}, {">>", 0},   {">>x9", 0},
+        {">>5", 5},
+        {">> 5", 5},
+        {">>05", 5},
+        {">>+5", 5},
+        {">>-3", -3},
+        {">>12", 12},
+        {">>7abc", 7},
+        {">>", 0},
+        {">>x9", 0},
+        {">>99999999999999999999", INT_MAX},
+        {">>-99999999999999999999", INT_MIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.head);
