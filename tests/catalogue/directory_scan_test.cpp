@@ -122,6 +122,16 @@ TEST_F(ScanDirectory, StopsAtTheSongLimit) {
     EXPECT_EQ(songTable.loadTable[3]->kind, KIND_END);
 }
 
+TEST_F(ScanDirectory, UnconvertibleHostNamesAreReadThroughTheirAliases) {
+    drives.write(root / "caf\xc3\xa9.mid", smfFile(metaEvent(0x03, "Cafe")));
+    drives.write(root / "\xf0\x9f\x8e\xb5song.mid", smfFile(metaEvent(0x03, "Note")));
+    EXPECT_EQ(scanDirectory("A:\\", ALL_KINDS), 2);
+    expectTable({
+        {KIND_MID, "CAF~1   .MID", padTitle("Cafe"), "A:\\CAF~1.MID"},
+        {KIND_MID, "SONG~1  .MID", padTitle("Note"), "A:\\SONG~1.MID"},
+    });
+}
+
 TEST_F(ScanDirectory, PathsComeFromTheScannedDirectoryNotTheCurrentOne) {
     writeMixedDirectory(root / "MUSIC");
     ASSERT_EQ(dos::changeDirectory("A:\\MUSIC\\SUB"), 0);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 namespace orventa::dos {
 namespace {
@@ -80,15 +81,25 @@ std::string cutSjis(const std::string& s, std::size_t limit) {
     return s.substr(0, i);
 }
 
-// The first free BASE~N.EXT; the caller records it as used.
-std::string aliasOf(const std::string& sjis, const std::unordered_set<std::string_view>& used) {
-    std::string_view s = sjis;
-    while (!s.empty() && s.front() == '.') {
-        s.remove_prefix(1);
+// The base and extension an alias is made from: leading dots dropped, split at
+// the last dot. Works on host names too, as '.' is never a trail byte.
+std::pair<std::string_view, std::string_view> aliasSource(std::string_view name) {
+    while (!name.empty() && name.front() == '.') {
+        name.remove_prefix(1);
     }
-    std::size_t dot = s.rfind('.');
-    std::string base = aliasPart(s.substr(0, dot), BASE_MAX);
-    std::string ext = dot == std::string_view::npos ? "" : aliasPart(s.substr(dot + 1), EXT_MAX);
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) {
+        return {name, {}};
+    }
+    return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+// The first free BASE~N.EXT from Shift-JIS base and extension; the caller
+// records it as used.
+std::string aliasOf(std::string_view sjisBase, std::string_view sjisExt,
+                    const std::unordered_set<std::string_view>& used) {
+    std::string base = aliasPart(sjisBase, BASE_MAX);
+    std::string ext = aliasPart(sjisExt, EXT_MAX);
     if (base.empty()) {
         base.assign(1, '_');
     }
@@ -127,15 +138,43 @@ std::size_t utf8SequenceLength(std::string_view s) {
     return len;
 }
 
-// Replaces what has no Shift-JIS form, one UTF-8 sequence or stray byte at a
-// time, by '_'.
+// Whether the whole name is well-formed UTF-8 (no overlong forms, surrogates
+// or code points past U+10FFFF, which the converter refuses too).
+bool isUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t len = utf8SequenceLength(s.substr(i));
+        if (len == 0) {
+            return false;
+        }
+        auto b0 = static_cast<unsigned char>(s[i]);
+        auto b1 = len > 1 ? static_cast<unsigned char>(s[i + 1]) : 0;
+        bool bad = (len == 2 && b0 < 0xC2) || (len == 3 && b0 == 0xE0 && b1 < 0xA0) ||
+                   (len == 3 && b0 == 0xED && b1 >= 0xA0) ||
+                   (len == 4 && b0 == 0xF0 && b1 < 0x90) || (len == 4 && b0 > 0xF4) ||
+                   (len == 4 && b0 == 0xF4 && b1 >= 0x90);
+        if (bad) {
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+// The Shift-JIS of what converts: a character with no Shift-JIS form is
+// dropped, a byte that is no UTF-8 becomes '_'.
 std::string lossySjis(std::string_view host) {
     std::string out;
     for (std::size_t i = 0; i < host.size();) {
         std::size_t len = utf8SequenceLength(host.substr(i));
-        auto one = len > 0 ? codepage::utf8ToSjis(host.substr(i, len)) : std::nullopt;
-        out += one ? *one : "_";
-        i += len > 0 ? len : 1;
+        if (len == 0) {
+            out.push_back('_');
+            ++i;
+            continue;
+        }
+        if (auto one = codepage::utf8ToSjis(host.substr(i, len))) {
+            out += *one;
+        }
+        i += len;
     }
     return out;
 }
@@ -195,7 +234,9 @@ SjisName sjisFormOfHostName(std::string_view hostName) {
     if (auto converted = codepage::utf8ToSjis(hostName)) {
         return {*converted, true};
     }
-    if (codepage::sjisToUtf8(hostName)) {
+    // Raw Shift-JIS only for names that cannot be UTF-8: a UTF-8 name with a
+    // character that has no Shift-JIS form read as Shift-JIS would be garbled.
+    if (!isUtf8(hostName) && codepage::sjisToUtf8(hostName)) {
         return {std::string(hostName), true};
     }
     return {lossySjis(hostName), false};
@@ -220,12 +261,25 @@ void orderClaimants(std::vector<std::size_t>& claimants, const std::vector<std::
     }
 }
 
+// The alias of one host name; exactSjis is its Shift-JIS form, empty when it
+// has none. An inexact name is split before conversion, so a base that
+// converts to nothing does not turn the extension into the base.
+std::string aliasFor(std::string_view hostName, std::string_view exactSjis,
+                     const std::unordered_set<std::string_view>& used) {
+    if (!exactSjis.empty()) {
+        auto [base, ext] = aliasSource(exactSjis);
+        return aliasOf(base, ext, used);
+    }
+    auto [base, ext] = aliasSource(hostName);
+    return aliasOf(lossySjis(base), lossySjis(ext), used);
+}
+
 } // namespace
 
 std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNames) {
-    // Each name valid as 8.3, in upper case; empty where an alias is needed.
+    // Each exact Shift-JIS form, in upper case where it is valid as 8.3;
+    // empty for a name that has none.
     std::vector<std::string> own(hostNames.size());
-    std::vector<std::string> lossy(hostNames.size());
     std::vector<bool> exactUpper(hostNames.size());
     std::vector<std::size_t> claimants;
     claimants.reserve(hostNames.size());
@@ -235,8 +289,8 @@ std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNa
             own[i] = upperSjis(form.sjis);
             exactUpper[i] = own[i] == form.sjis;
             claimants.push_back(i);
-        } else {
-            lossy[i] = std::move(form.sjis);
+        } else if (form.exact) {
+            own[i] = std::move(form.sjis);
         }
     }
     orderClaimants(claimants, own, exactUpper);
@@ -263,7 +317,7 @@ std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNa
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i].empty()) {
-            names[i] = aliasOf(own[i].empty() ? lossy[i] : own[i], used);
+            names[i] = aliasFor(hostNames[i], own[i], used);
             used.insert(names[i]);
         }
     }

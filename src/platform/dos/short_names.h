@@ -16,8 +16,9 @@ std::string upperSjis(std::string_view sjis);
 // Whether Shift-JIS text is a valid 8.3 name (letters of either case).
 bool isShortName(std::string_view sjis);
 
-// The Shift-JIS form of a host name: UTF-8 converted, else the bytes when they
-// are valid Shift-JIS. exact is false when characters had to be replaced by
+// The Shift-JIS form of a host name: UTF-8 converted, else, for a name that is
+// not UTF-8, the bytes when they are valid Shift-JIS. exact is false when
+// characters with no Shift-JIS form were dropped or stray bytes replaced by
 // '_' (the name then needs an alias).
 struct SjisName {
     std::string sjis;

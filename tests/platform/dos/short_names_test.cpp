@@ -66,6 +66,17 @@ TEST(ShortNames, AliasesOfADirectory) {
         {"Japanese that does not fit", {"とても長い名前.mid"}, {sjis("とても") + "~1.MID"}},
         {"raw Shift-JIS bytes", {"\x8b\xc8.mid"}, {"\x8b\xc8.MID"}},
         {"no Shift-JIS form", {"\xf0\x9f\x98\x80.mid"}, {"_~1.MID"}},
+        {"accent dropped", {"caf\xc3\xa9.mid"}, {"CAF~1.MID"}},
+        {"decomposed voiced mark dropped",
+         {"\xe3\x81\x8b\xe3\x82\x99.mid"},
+         {sjis("か") + "~1.MID"}},
+        {"emoji before the name dropped", {"\xf0\x9f\x8e\xb5song.mid"}, {"SONG~1.MID"}},
+        {"umlaut and space dropped", {"F\xc3\xbcr Elise.mid"}, {"FRELIS~1.MID"}},
+        {"UTF-8 before raw Shift-JIS", {"\xc3\xa9.mid"}, {"_~1.MID"}},
+        {"stray byte becomes _",
+         {"a\xff"
+          "b.mid"},
+         {"A_B~1.MID"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
