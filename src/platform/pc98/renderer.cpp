@@ -4,8 +4,12 @@
 // reverse, whose look depends on the terminal's colours.
 #include "platform/pc98/renderer.h"
 
+#include "platform/pc98/size_notice.h"
+
 #include <cwchar>
 #include <ncursesw/curses.h>
+#include <string>
+#include <vector>
 
 namespace orventa::pc98 {
 namespace {
@@ -169,7 +173,10 @@ void TerminalRenderer::showSizeNotice() {
     sentValid_ = false;
     erase();
     attrset(A_NORMAL);
-    mvprintw(0, 0, "Orventa needs a terminal of 80 x 25 (this one is %d x %d).", COLS, LINES);
+    std::vector<std::string> lines = sizeNotice(COLS, LINES);
+    for (size_t y = 0; y < lines.size(); ++y) {
+        mvaddstr(static_cast<int>(y), 0, lines[y].c_str());
+    }
     curs_set(0);
     refresh();
 }

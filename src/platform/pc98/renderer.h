@@ -28,7 +28,8 @@ class TerminalRenderer {
     void present(const TextVram& vram, int cursorOffset, bool cursorShown);
     // The next present redraws every cell (after a resize or for a repaint).
     void invalidate();
-    // Whether the terminal is below 80 x 25 and shows the notice instead.
+    // Whether the terminal is below 80 x 25 and shows the notice instead;
+    // presents go on filling nothing but the notice until it grows.
     bool tooSmall() const;
     // Gives the terminal back (modes, screen, cursor) without freeing
     // anything, for a program stopped by a signal; the renderer is done.

@@ -22,6 +22,10 @@ namespace {
 constexpr int LEFT_ALONE[] = {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP};
 constexpr int LEFT_ALONE_COUNT = sizeof LEFT_ALONE / sizeof LEFT_ALONE[0];
 
+// Ctrl-L, which no PC-9801 key gives: the layer's own key to draw the whole
+// screen again after something else wrote on the terminal.
+constexpr char32_t REPAINT_CHARACTER = 0x0C;
+
 struct TerminalBackend {
     std::unique_ptr<TerminalRenderer> renderer;
     TypedUtf8 typed;
@@ -100,18 +104,24 @@ KeyPress readTerminalKey() {
             }
             terminalLost();
         }
-        if (ch == KEY_RESIZE) {
+        std::optional<char32_t> typed;
+        if (ch <= 0xFF) {
+            typed = terminalBackend.typed.feed(static_cast<uint8_t>(ch));
+        }
+        if (ch == KEY_RESIZE || typed == REPAINT_CHARACTER) {
             terminalBackend.renderer->invalidate();
             presentTerminal();
             continue;
         }
+        // Keys still count while the notice of a small terminal hides the
+        // screen: it tells how to quit, and that has to work.
         std::optional<KeyPress> press;
         if (ch > 0xFF) {
             press = terminalKeyPress(true, static_cast<uint32_t>(ch));
-        } else if (auto typed = terminalBackend.typed.feed(static_cast<uint8_t>(ch))) {
+        } else if (typed) {
             press = terminalKeyPress(false, *typed);
         }
-        if (press && !terminalBackend.renderer->tooSmall()) {
+        if (press) {
             return *press;
         }
     }

@@ -1,6 +1,7 @@
 // The layer in a real terminal: the probe program runs under tmux, and the
 // pane shows Japanese text, a frame and reverse video in the right columns,
-// keys arrive as PC-9801 key codes, and every way out gives the terminal back.
+// keys arrive as PC-9801 key codes, Ctrl-L repaints, and every way out gives
+// the terminal back.
 #include "platform/pc98/glyphs.h"
 
 #include <chrono>
@@ -50,7 +51,8 @@ int columnsOf(const std::string& utf8) {
     return columns;
 }
 
-class TerminalTest : public ::testing::Test {
+// A tmux server of the test's own; the probe starts in it with startProbe.
+class TmuxTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (run("tmux -V 2>/dev/null").rfind("tmux", 0) != 0) {
@@ -68,10 +70,11 @@ class TerminalTest : public ::testing::Test {
                "[ \"$(stty -g)\" = \"$before\" ] && modes=same || modes=changed\n"
                "echo \"ended $status, terminal modes $modes\"\n"
                "exec sleep 60\n";
-        run(tmux() +
-            " -f /dev/null new-session -d -x 100 -y 30 'env LANG=C.UTF-8 LC_ALL=C.UTF-8 sh " +
-            script_.string() + " " + PC98_TERMINAL_PROBE + "'");
-        ASSERT_TRUE(waitFor(5, "frame")) << pane();
+    }
+    // environment: more NAME=value words for env(1).
+    void startProbe(const std::string& environment = "") {
+        run(tmux() + " -f /dev/null new-session -d -x 100 -y 30 'env LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
+            environment + " sh " + script_.string() + " " + PC98_TERMINAL_PROBE + "'");
     }
     void TearDown() override {
         if (!socket_.empty()) {
@@ -116,6 +119,18 @@ class TerminalTest : public ::testing::Test {
 
     std::string socket_;
     std::filesystem::path script_;
+};
+
+class TerminalTest : public TmuxTest {
+  protected:
+    void SetUp() override {
+        TmuxTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        startProbe();
+        ASSERT_TRUE(waitFor(5, "frame")) << pane();
+    }
 };
 
 TEST_F(TerminalTest, TextFrameAndReverseVideoSitInTheirColumns) {
@@ -165,15 +180,37 @@ TEST_F(TerminalTest, TypedJapaneseReachesTheConsoleAsShiftJis) {
     EXPECT_TRUE(waitFor(3, "bytes 93 FA 61")) << pane();
 }
 
-TEST_F(TerminalTest, SmallTerminalShowsANoticeAndTheScreenComesBackOnResize) {
+TEST_F(TerminalTest, SmallTerminalShowsANoticeKeysStillCountAndTheScreenComesBack) {
     run(tmux() + " resize-window -x 70 -y 30");
-    EXPECT_TRUE(waitFor(5, "needs a terminal of 80 x 25 (this one is 70 x 30)")) << pane();
+    EXPECT_TRUE(waitFor(5, "needs a terminal of 80 x 25 (this one is 70 x 30). Enlarge it,"))
+        << pane();
+    EXPECT_EQ(paneLines()[1], "or press ESC then Y to quit.");
     EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
-    sendKeys("q"); // keys typed while the screen cannot be seen are dropped
+    sendKeys("q");
     run(tmux() + " resize-window -x 80 -y 25");
     EXPECT_TRUE(waitFor(5, "frame")) << pane();
     EXPECT_EQ(paneLines()[1].find("日本語のタイトル"), 4u);
-    EXPECT_EQ(pane().find("key 1071"), std::string::npos) << pane();
+    EXPECT_NE(pane().find("key 1071"), std::string::npos) << pane();
+
+    // The probe's quit key works unseen, as the notice says the program's does.
+    run(tmux() + " resize-window -x 40 -y 10");
+    EXPECT_TRUE(waitFor(5, "ESC then Y")) << pane();
+    sendKeys("Escape");
+    EXPECT_TRUE(waitFor(5, "ended 0, terminal modes same")) << pane();
+}
+
+TEST_F(TerminalTest, CtrlLRepaintsWhatOthersWroteOverAndIsNoKey) {
+    sendKeys("Tab");
+    ASSERT_TRUE(waitFor(3, "key 0F09")) << pane();
+    std::string tty = run(tmux() + " display-message -p '#{pane_tty}'");
+    tty.erase(tty.find_last_not_of('\n') + 1);
+    run("printf '\\033[15;3HGARBAGE\\033[5;14HXX' > " + tty);
+    ASSERT_TRUE(waitFor(3, "GARBAGE")) << pane();
+    sendKeys("C-l");
+    EXPECT_TRUE(waitFor(3, "GARBAGE", false)) << pane();
+    std::vector<std::string> lines = paneLines();
+    EXPECT_EQ(lines[4].find("│ frame"), 9u) << lines[4];
+    EXPECT_EQ(lines[19].find("key 0F09"), 0u) << lines[19];
 }
 
 TEST_F(TerminalTest, EscapeAndTerminateBothGiveTheTerminalBack) {
