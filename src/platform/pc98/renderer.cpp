@@ -6,6 +6,7 @@
 
 #include "platform/pc98/size_notice.h"
 
+#include <cstdlib>
 #include <cwchar>
 #include <ncursesw/curses.h>
 #include <string>
@@ -67,6 +68,26 @@ CursesAttr cursesAttrOf(uint8_t attr) {
     return out;
 }
 
+bool hasCapability(const char* name) {
+    const char* value = tigetstr(name);
+    return value != nullptr && value != reinterpret_cast<const char*>(-1);
+}
+
+// Cursor placing and screen clearing: ncurses starts all the same on a
+// terminal that lacks them, and the cells come out as one run of text.
+constexpr const char* NEEDED_CAPABILITIES[] = {"cup", "clear"};
+
+// The needed capabilities the terminal lacks ("cup and clear"); empty if none.
+std::string missingCapabilities() {
+    std::string missing;
+    for (const char* name : NEEDED_CAPABILITIES) {
+        if (!hasCapability(name)) {
+            missing += (missing.empty() ? "" : " and ") + std::string(name);
+        }
+    }
+    return missing;
+}
+
 } // namespace
 
 std::unique_ptr<TerminalRenderer> TerminalRenderer::open(const char* termType, std::FILE* out,
@@ -78,6 +99,15 @@ std::unique_ptr<TerminalRenderer> TerminalRenderer::open(const char* termType, s
         return nullptr;
     }
     set_term(terminal);
+    if (std::string missing = missingCapabilities(); !missing.empty()) {
+        const char* name = termType != nullptr ? termType : std::getenv("TERM");
+        std::fprintf(stderr,
+                     "orventa: the terminal type %s cannot draw a full screen (it lacks %s)\n",
+                     name != nullptr ? name : "", missing.c_str());
+        endwin();
+        delscreen(terminal);
+        return nullptr;
+    }
     raw();
     noecho();
     nonl();

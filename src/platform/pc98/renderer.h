@@ -17,7 +17,8 @@ namespace orventa::pc98 {
 class TerminalRenderer {
   public:
     // Takes over the terminal on out and in; termType nullptr means $TERM.
-    // nullptr (and a message on stderr) when ncurses cannot start on it.
+    // nullptr (and a message on stderr) when ncurses cannot start on it or
+    // the terminal cannot place the cursor or clear the screen.
     static std::unique_ptr<TerminalRenderer> open(const char* termType, std::FILE* out,
                                                   std::FILE* in);
     ~TerminalRenderer();

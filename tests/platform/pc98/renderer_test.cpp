@@ -1,11 +1,14 @@
 // The renderer on a file standing for the terminal: only the cells whose
-// terminal form changed are sent, and a small terminal gets the notice.
+// terminal form changed are sent, a small terminal gets the notice, and a
+// terminal that cannot draw a full screen is refused.
 #include "platform/pc98/layer_state.h"
 #include "platform/pc98/renderer.h"
 #include "vram_text.h"
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -32,6 +35,7 @@ class RendererTest : public ::testing::Test {
         std::fclose(in_);
         unsetenv("LINES");
         unsetenv("COLUMNS");
+        unsetenv("TERMINFO");
         resetLayerState();
     }
     void open(int columns, int rows) {
@@ -91,6 +95,42 @@ TEST_F(RendererTest, SmallTerminalShowsTheNoticeUntilItGrows) {
     EXPECT_NE(bytes.find("needs a terminal of 80 x 25"), std::string::npos);
     EXPECT_EQ(bytes.find("hidden"), std::string::npos);
     EXPECT_TRUE(present().empty());
+}
+
+TEST_F(RendererTest, TerminalThatCannotPlaceTheCursorOrClearIsRefused) {
+    // Terminal types made for the test, each lacking one of the two.
+    std::filesystem::path terminfo =
+        std::filesystem::temp_directory_path() / ("orventa-terminfo-" + std::to_string(getpid()));
+    std::filesystem::path source = terminfo.string() + ".src";
+    std::ofstream(source) << "orventa-nocup|no cursor addressing,\n"
+                             "\tclear=\\E[H\\E[2J, cols#80, lines#25,\n"
+                             "orventa-noclear|no clear screen,\n"
+                             "\tcup=\\E[%i%p1%d;%p2%dH, cols#80, lines#25,\n";
+    std::string tic = "tic -o " + terminfo.string() + " " + source.string() + " 2>&1";
+    ASSERT_EQ(std::system(tic.c_str()), 0);
+    setenv("TERMINFO", terminfo.c_str(), 1);
+    const std::pair<const char*, const char*> cases[] = {
+        {"dumb", "cup and clear"},
+        {"orventa-nocup", "cup"},
+        {"orventa-noclear", "clear"},
+        {"vt100", nullptr},
+    };
+    for (const auto& [type, lacking] : cases) {
+        SCOPED_TRACE(type);
+        ::testing::internal::CaptureStderr();
+        std::unique_ptr<TerminalRenderer> renderer = TerminalRenderer::open(type, out_, in_);
+        std::string message = ::testing::internal::GetCapturedStderr();
+        if (lacking == nullptr) {
+            EXPECT_TRUE(renderer);
+            EXPECT_EQ(message, "");
+        } else {
+            EXPECT_FALSE(renderer);
+            EXPECT_EQ(message, "orventa: the terminal type " + std::string(type) +
+                                   " cannot draw a full screen (it lacks " + lacking + ")\n");
+        }
+    }
+    std::filesystem::remove_all(terminfo);
+    std::filesystem::remove(source);
 }
 
 } // namespace

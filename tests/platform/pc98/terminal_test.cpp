@@ -1,7 +1,7 @@
 // The layer in a real terminal: the probe program runs under tmux, and the
 // pane shows Japanese text, a frame and reverse video in the right columns,
-// keys arrive as PC-9801 key codes, Ctrl-L repaints, and every way out gives
-// the terminal back.
+// keys arrive as PC-9801 key codes, Ctrl-L repaints, a terminal that cannot
+// draw a screen is refused, and every way out gives the terminal back.
 #include "platform/pc98/glyphs.h"
 
 #include <chrono>
@@ -222,6 +222,16 @@ TEST_F(TerminalTest, EscapeAndTerminateBothGiveTheTerminalBack) {
     ASSERT_TRUE(waitFor(5, "frame")) << pane();
     run("kill -TERM $(ps -o pid= --ppid $(" + tmux() + " display-message -p '#{pane_pid}'))");
     EXPECT_TRUE(waitFor(5, "ended 143, terminal modes same")) << pane();
+    EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
+}
+
+TEST_F(TmuxTest, TerminalThatCannotPlaceTheCursorIsRefusedAndLeftAsItWas) {
+    startProbe("TERM=dumb");
+    EXPECT_TRUE(waitFor(5, "ended 2, terminal modes same")) << pane();
+    EXPECT_NE(pane().find("orventa: the terminal type dumb cannot draw a full screen (it lacks cup "
+                          "and clear)"),
+              std::string::npos)
+        << pane();
     EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
 }
 
