@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -18,7 +17,7 @@ const char* const KIND_LABELS[16] = {"SNG", "STD", "MID",  "MFF", "MMC", "MM2", 
 namespace {
 
 struct SongExtension {
-    const char* extension;
+    std::string_view extension;
     FormatKind kind;
 };
 
@@ -37,7 +36,7 @@ constexpr std::array<SongExtension, 10> SONG_EXTENSIONS = {{
 }};
 
 // Files never opened as songs (.BAT is taken up again afterwards).
-constexpr std::array<const char*, 73> EXCLUDED_EXTENSIONS = {
+constexpr std::array<std::string_view, 73> EXCLUDED_EXTENSIONS = {
     ".EXE", ".COM", ".BIN", ".ASM", ".C",   ".BAS", ".BUN", ".JWS", ".JXW", ".TBL", ".FRM",
     ".H",   ".TXT", ".OBJ", ".MAP", ".TAG", ".DOC", ".MAK", ".CPP", ".SYS", ".BAK", ".DIC",
     ".TAN", ".SCN", ".SET", ".OVL", ".ORG", ".ENV", ".DEF", ".DRV", ".HLP", ".LIB", ".VAF",
@@ -51,10 +50,57 @@ constexpr std::string_view READER_LIST = ".SNG.STD.MID.MFF.MM2.RCP.MCP.MMC.SEQ.R
 constexpr std::uint8_t ATTR_DIRECTORY = 0x10;
 constexpr std::uint8_t ATTR_VOLUME_LABEL = 0x08;
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return upper(x) == upper(y); });
+// No listed extension is longer than a dot and three letters.
+constexpr std::size_t LISTED_EXTENSION_MAX = 4;
+
+// An extension of up to four bytes as one number, its length above them, so
+// that each list entry costs one integer comparison.
+constexpr std::uint64_t extensionKey(std::string_view extension) {
+    std::uint64_t key = extension.size();
+    for (char c : extension) {
+        const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+        key = (key << 8) | static_cast<unsigned char>(upper);
+    }
+    return key;
+}
+
+constexpr auto SONG_KEYS = [] {
+    std::array<std::uint64_t, SONG_EXTENSIONS.size()> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        keys[i] = extensionKey(SONG_EXTENSIONS[i].extension);
+    }
+    return keys;
+}();
+
+constexpr auto EXCLUDED_KEYS = [] {
+    std::array<std::uint64_t, EXCLUDED_EXTENSIONS.size()> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        keys[i] = extensionKey(EXCLUDED_EXTENSIONS[i]);
+    }
+    return keys;
+}();
+
+// The song file name "%-8s%-4s" (each part up to its first NUL), cut to the
+// field, without the cost of a format call per file.
+void formatFileName(char (&buffer)[FILE_NAME_BYTES], std::string_view base, std::string_view ext) {
+    std::size_t n = 0;
+    auto put = [&](std::string_view text, std::size_t width) {
+        text = text.substr(0, text.find('\0'));
+        for (std::size_t i = 0; i < std::max(text.size(), width) && n + 1 < FILE_NAME_BYTES; ++i) {
+            buffer[n++] = i < text.size() ? text[i] : ' ';
+        }
+    };
+    put(base, 8);
+    put(ext, 4);
+    buffer[n] = '\0';
+}
+
+// Two decimal digits; every field of a DOS date and time but the year is
+// below 100.
+char* putTwoDigits(char* out, unsigned value) {
+    out[0] = static_cast<char>('0' + value / 10);
+    out[1] = static_cast<char>('0' + value % 10);
+    return out + 2;
 }
 
 // The cut treats 0x80 as a lead byte too, unlike the text printers.
@@ -92,14 +138,18 @@ int callReader(int reader, const std::string& fullPath, std::string_view extensi
 } // namespace
 
 FormatKind kindFromExtension(std::string_view extension) {
-    for (const auto& song : SONG_EXTENSIONS) {
-        if (sameIgnoringCase(extension, song.extension)) {
-            return song.kind;
+    if (extension.size() > LISTED_EXTENSION_MAX) {
+        return KIND_ESEQ;
+    }
+    const std::uint64_t key = extensionKey(extension);
+    for (std::size_t i = 0; i < SONG_KEYS.size(); ++i) {
+        if (key == SONG_KEYS[i]) {
+            return SONG_EXTENSIONS[i].kind;
         }
     }
-    for (const char* excluded : EXCLUDED_EXTENSIONS) {
-        if (sameIgnoringCase(extension, excluded)) {
-            return sameIgnoringCase(extension, ".BAT") ? KIND_BAT : 0;
+    for (std::uint64_t excluded : EXCLUDED_KEYS) {
+        if (key == excluded) {
+            return key == extensionKey(".BAT") ? KIND_BAT : 0;
         }
     }
     return KIND_ESEQ;
@@ -147,9 +197,7 @@ int classifyFile(std::string_view directory, std::string_view name, std::uint16_
     result.kind = kind;
     std::memcpy(result.title, title, TITLE_BYTES);
     formatDateTime(result.dateTime, date, time);
-    const std::string base(baseName);
-    const std::string ext(extension);
-    std::snprintf(result.fileName, FILE_NAME_BYTES, "%-8s%-4s", base.c_str(), ext.c_str());
+    formatFileName(result.fileName, baseName, extension);
     return 0;
 }
 
@@ -193,15 +241,21 @@ void cutTitle(TitleBuffer& title) {
 
 void formatDateTime(char (&buffer)[DATE_TIME_BYTES], std::uint16_t date, std::uint16_t time) {
     const unsigned year = (date >> 9) + 1980u;
-    const unsigned month = (date >> 5) & 0x0Fu;
-    const unsigned day = date & 0x1Fu;
-    const unsigned hours = time >> 11;
-    const unsigned minutes = (time >> 5) & 0x3Fu;
-    const unsigned seconds = (time & 0x1Fu) * 2u;
-    std::snprintf(buffer, DATE_TIME_BYTES,
-                  "%04u/%02u/%02u \x86"
-                  "E %02u:%02u:%02u",
-                  year, month, day, hours, minutes, seconds);
+    char* out = putTwoDigits(buffer, year / 100);
+    out = putTwoDigits(out, year % 100);
+    *out++ = '/';
+    out = putTwoDigits(out, (date >> 5) & 0x0Fu);
+    *out++ = '/';
+    out = putTwoDigits(out, date & 0x1Fu);
+    constexpr std::string_view DATE_TIME_GAP = " \x86"
+                                               "E ";
+    out = std::copy(DATE_TIME_GAP.begin(), DATE_TIME_GAP.end(), out);
+    out = putTwoDigits(out, time >> 11);
+    *out++ = ':';
+    out = putTwoDigits(out, (time >> 5) & 0x3Fu);
+    *out++ = ':';
+    out = putTwoDigits(out, (time & 0x1Fu) * 2u);
+    *out = '\0';
 }
 
 } // namespace orventa

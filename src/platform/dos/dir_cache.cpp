@@ -127,6 +127,22 @@ bool readEntries(const std::string& hostDir, std::vector<Found>& found, struct s
     return true;
 }
 
+// A name's first eight bytes as one number, which orders names as their
+// bytes do (no host or DOS name holds a NUL): most comparisons end there.
+uint64_t prefixKey(std::string_view name) {
+    uint64_t key = 0;
+    for (std::size_t i = 0; i < sizeof key; ++i) {
+        key = (key << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    }
+    return key;
+}
+
+struct SortKey {
+    uint64_t prefix;
+    std::string_view name;
+    uint32_t index; // into the entries as read
+};
+
 // The indices of entries ordered by DOS name, for find.
 void indexDosNames(DirListing& listing) {
     const std::vector<DirEntry>& entries = listing.entries;
@@ -134,7 +150,10 @@ void indexDosNames(DirListing& listing) {
     for (uint32_t i = 0; i < listing.byDosName.size(); ++i) {
         listing.byDosName[i] = i;
     }
-    auto byName = [&](uint32_t a, uint32_t b) { return entries[a].dosName < entries[b].dosName; };
+    auto byName = [&](uint32_t a, uint32_t b) {
+        return entries[a].dosKey != entries[b].dosKey ? entries[a].dosKey < entries[b].dosKey
+                                                      : entries[a].dosName < entries[b].dosName;
+    };
     if (!std::is_sorted(listing.byDosName.begin(), listing.byDosName.end(), byName)) {
         std::sort(listing.byDosName.begin(), listing.byDosName.end(), byName);
     }
@@ -150,17 +169,18 @@ std::unique_ptr<DirListing> readListing(const std::string& hostDir, const struct
     ++dosState().listingsRead;
     tzset();
     // Sorted through views of the names, which stay where they are.
-    std::vector<std::pair<std::string_view, uint32_t>> order;
+    std::vector<SortKey> order;
     order.reserve(found.size());
     for (uint32_t i = 0; i < found.size(); ++i) {
-        order.emplace_back(found[i].name, i);
+        order.push_back({prefixKey(found[i].name), found[i].name, i});
     }
-    std::sort(order.begin(), order.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(order.begin(), order.end(), [](const SortKey& a, const SortKey& b) {
+        return a.prefix != b.prefix ? a.prefix < b.prefix : a.name < b.name;
+    });
     std::vector<std::string> hostNames;
     hostNames.reserve(order.size());
-    for (const auto& [name, index] : order) {
-        hostNames.push_back(std::move(found[index].name));
+    for (const SortKey& key : order) {
+        hostNames.push_back(std::move(found[key.index].name));
     }
     std::vector<std::string> dosNames = assignShortNames(hostNames);
 
@@ -174,11 +194,12 @@ std::unique_ptr<DirListing> readListing(const std::string& hostDir, const struct
     ListingClock clock;
     listing->entries.resize(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
-        const struct stat& st = found[order[i].second].st;
+        const struct stat& st = found[order[i].index].st;
         DirEntry& e = listing->entries[i];
         e.hostName = std::move(hostNames[i]);
         e.dosName = std::move(dosNames[i]);
         e.fcb = fcbName(e.dosName);
+        e.dosKey = prefixKey(e.dosName);
         e.attrib = attributesOf(e.hostName, st);
         clock.pack(st.st_mtime, e.wrTime, e.wrDate);
         e.size = (e.attrib & ATTR_DIRECTORY) ? 0
@@ -192,9 +213,12 @@ std::unique_ptr<DirListing> readListing(const std::string& hostDir, const struct
 } // namespace
 
 const DirEntry* DirListing::find(const std::string& dosName) const {
-    auto it = std::lower_bound(
-        byDosName.begin(), byDosName.end(), dosName,
-        [this](uint32_t i, const std::string& name) { return entries[i].dosName < name; });
+    const uint64_t key = prefixKey(dosName);
+    auto it = std::lower_bound(byDosName.begin(), byDosName.end(), dosName,
+                               [this, key](uint32_t i, const std::string& name) {
+                                   const DirEntry& e = entries[i];
+                                   return e.dosKey != key ? e.dosKey < key : e.dosName < name;
+                               });
     return it != byDosName.end() && entries[*it].dosName == dosName ? &entries[*it] : nullptr;
 }
 

@@ -17,9 +17,9 @@ bool isSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-// The components of a path, split at separators that are not trail bytes.
-std::vector<std::string_view> splitComponents(std::string_view path) {
-    std::vector<std::string_view> parts;
+// Hands each component of a path to visit, split at separators that are not
+// trail bytes, until visit returns false; whether none did.
+template <typename Visit> bool forEachComponent(std::string_view path, Visit visit) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < path.size(); ++i) {
         if (codepage::isSjisLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
@@ -27,13 +27,18 @@ std::vector<std::string_view> splitComponents(std::string_view path) {
             continue;
         }
         if (isSeparator(path[i])) {
-            parts.push_back(path.substr(start, i - start));
+            if (!visit(path.substr(start, i - start))) {
+                return false;
+            }
             start = i + 1;
         }
     }
-    parts.push_back(path.substr(start));
-    return parts;
+    return visit(path.substr(start));
 }
+
+// Room for the host names appended to a drive's root, so that a path of a
+// few components grows in place.
+constexpr std::size_t HOST_PATH_SLACK = 64;
 
 std::string dirPartOf(const std::vector<std::string>& components, std::size_t count) {
     std::string dir = "\\";
@@ -142,25 +147,34 @@ std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last
         components = d.cwd;
     }
     // The last component as written: a new file takes its name with its case.
-    std::string lastGiven = components.empty() ? "" : components.back();
-    for (std::string_view part : splitComponents(dosPath)) {
+    // None after "..": the canonical name then stands for it.
+    std::optional<std::string_view> lastWritten;
+    bool shortNames = forEachComponent(dosPath, [&](std::string_view part) {
         if (part.empty() || part == ".") {
-            continue;
+            return true;
         }
         if (part == "..") {
             if (!components.empty()) {
                 components.pop_back();
             }
-            lastGiven = components.empty() ? "" : components.back();
-            continue;
+            lastWritten.reset();
+            return true;
         }
         if (!isShortName(part)) {
-            return std::nullopt;
+            return false;
         }
         components.push_back(upperSjis(part));
-        lastGiven = part;
+        lastWritten = part;
+        return true;
+    });
+    if (!shortNames) {
+        return std::nullopt;
     }
+    std::string_view lastGiven = lastWritten          ? *lastWritten
+                                 : components.empty() ? std::string_view()
+                                                      : std::string_view(components.back());
 
+    r.hostPath.reserve(d.hostRoot.size() + HOST_PATH_SLACK);
     r.hostPath = d.hostRoot;
     if (components.empty()) {
         r.hostDir = d.hostRoot;

@@ -21,6 +21,7 @@ struct DirEntry {
     std::string hostName; // as the host has it (UTF-8, or raw Shift-JIS bytes)
     std::string dosName;  // the 8.3 name or alias, Shift-JIS, upper-case ASCII
     std::string fcb;      // dosName in the 11-byte form that patterns match
+    uint64_t dosKey = 0;  // dosName's first eight bytes as one number, for lookups
     uint8_t attrib = 0;
     uint16_t wrTime = 0;
     uint16_t wrDate = 0;

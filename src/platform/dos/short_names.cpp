@@ -6,6 +6,7 @@
 #include "platform/codepage/codepage.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -22,16 +23,22 @@ bool isTrailByte(unsigned char b) {
     return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
 }
 
-// Bytes DOS accepts in a name, besides the two-byte characters.
+// Bytes DOS accepts in a name, besides the two-byte characters; a table, as
+// every byte of every name on a listing or a path is looked up.
+constexpr std::array<bool, 256> NAME_BYTES = [] {
+    std::array<bool, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        table[b] = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+                   (b >= 0xA1 && b <= 0xDF);
+    }
+    for (char c : std::string_view("!#$%&'()-@^_`{}~")) {
+        table[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
+}();
+
 bool isNameByte(unsigned char b) {
-    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9')) {
-        return true;
-    }
-    if (b >= 0xA1 && b <= 0xDF) {
-        return true;
-    }
-    return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(b)) !=
-           std::string_view::npos;
+    return NAME_BYTES[b];
 }
 
 unsigned char upperByte(unsigned char b) {
