@@ -139,7 +139,6 @@ uint64_t prefixKey(std::string_view name) {
 
 struct SortKey {
     uint64_t prefix;
-    std::string_view name;
     uint32_t index; // into the entries as read
 };
 
@@ -168,14 +167,15 @@ std::unique_ptr<DirListing> readListing(const std::string& hostDir, const struct
     }
     ++dosState().listingsRead;
     tzset();
-    // Sorted through views of the names, which stay where they are.
+    // Sorted through keys and indices: the names stay where they are.
     std::vector<SortKey> order;
     order.reserve(found.size());
     for (uint32_t i = 0; i < found.size(); ++i) {
-        order.push_back({prefixKey(found[i].name), found[i].name, i});
+        order.push_back({prefixKey(found[i].name), i});
     }
-    std::sort(order.begin(), order.end(), [](const SortKey& a, const SortKey& b) {
-        return a.prefix != b.prefix ? a.prefix < b.prefix : a.name < b.name;
+    std::sort(order.begin(), order.end(), [&found](const SortKey& a, const SortKey& b) {
+        return a.prefix != b.prefix ? a.prefix < b.prefix
+                                    : found[a.index].name < found[b.index].name;
     });
     std::vector<std::string> hostNames;
     hostNames.reserve(order.size());

@@ -133,19 +133,22 @@ bool driveReady(int drive) {
     return !d.removable || (stat(d.hostRoot.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
-std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last,
-                                    bool validateAll) {
+bool resolveInto(Resolved& r, std::string_view dosPath, LastComponent last, bool validateAll) {
     int drive = driveOfPath(dosPath);
     if (!isMounted(drive) || !driveReady(drive)) {
-        return std::nullopt;
+        return false;
     }
     const Drive& d = dosState().drives[drive];
-    Resolved r;
     r.drive = drive;
     std::vector<std::string>& components = r.components;
     if (dosPath.empty() || !isSeparator(dosPath.front())) {
         components = d.cwd;
+    } else {
+        components.clear();
     }
+    r.hostDir.clear();
+    r.dirInode = 0;
+    r.entry.reset();
     // The last component as written: a new file takes its name with its case.
     // None after "..": the canonical name then stands for it.
     std::optional<std::string_view> lastWritten;
@@ -168,7 +171,7 @@ std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last
         return true;
     });
     if (!shortNames) {
-        return std::nullopt;
+        return false;
     }
     std::string_view lastGiven = lastWritten          ? *lastWritten
                                  : components.empty() ? std::string_view()
@@ -188,7 +191,7 @@ std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last
             e = listing ? listing->find(components[k]) : nullptr;
         }
         if (listing == nullptr) {
-            return std::nullopt;
+            return false;
         }
         if (isLast) {
             r.hostDir = r.hostPath;
@@ -197,13 +200,13 @@ std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last
         if (e == nullptr) {
             auto hostName = codepage::sjisToUtf8(lastGiven);
             if (!isLast || last == LastComponent::MustExist || !hostName) {
-                return std::nullopt;
+                return false;
             }
             appendHost(r.hostPath, *hostName);
             break;
         }
         if (!isLast && !(e->attrib & ATTR_DIRECTORY)) {
-            return std::nullopt;
+            return false;
         }
         appendHost(r.hostPath, e->hostName);
         if (isLast) {
@@ -211,6 +214,15 @@ std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last
         }
     }
     if (!withinLimits(components, r.isDirectory())) {
+        return false;
+    }
+    return true;
+}
+
+std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last,
+                                    bool validateAll) {
+    std::optional<Resolved> r(std::in_place);
+    if (!resolveInto(*r, dosPath, last, validateAll)) {
         return std::nullopt;
     }
     return r;

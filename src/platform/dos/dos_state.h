@@ -66,6 +66,18 @@ class HeldDirectory {
     int fd_ = -1;
 };
 
+// A DOS path resolved to the host (resolvePath below).
+struct Resolved {
+    int drive = 0;
+    std::vector<std::string> components; // canonical DOS names below the root
+    std::string hostPath;
+    std::string hostDir;           // host directory holding the last component
+    ino_t dirInode = 0;            // of hostDir's listing
+    std::optional<DirEntry> entry; // none for a root or a missing last component
+    bool isRoot() const { return components.empty(); }
+    bool isDirectory() const { return isRoot() || (entry && (entry->attrib & ATTR_DIRECTORY)); }
+};
+
 struct Drive {
     bool mounted = false;
     std::string hostRoot;
@@ -86,6 +98,9 @@ struct DosState {
     uint64_t useClock = 0;
     std::size_t listingsRead = 0; // host directory listings made, for tests and benchmarks
     HeldDirectory heldDirectory;
+    // Resolutions of stream calls are made here, so that file after file of
+    // a scan reuses the same buffers. Its holder must not resolve again.
+    Resolved scratch;
 };
 DosState& dosState();
 
@@ -112,17 +127,6 @@ DosFile* openHostForReading(const std::string& hostPath, const char* mode);
 
 // ---- Paths (dos_path.cpp) ----
 
-struct Resolved {
-    int drive = 0;
-    std::vector<std::string> components; // canonical DOS names below the root
-    std::string hostPath;
-    std::string hostDir;           // host directory holding the last component
-    ino_t dirInode = 0;            // of hostDir's listing
-    std::optional<DirEntry> entry; // none for a root or a missing last component
-    bool isRoot() const { return components.empty(); }
-    bool isDirectory() const { return isRoot() || (entry && (entry->attrib & ATTR_DIRECTORY)); }
-};
-
 enum class LastComponent { MustExist, MayBeMissing };
 
 // Resolves a DOS path (absolute or relative to its drive's current
@@ -131,6 +135,9 @@ enum class LastComponent { MustExist, MayBeMissing };
 // host, as after a host call failed with ENOENT.
 std::optional<Resolved> resolvePath(std::string_view dosPath, LastComponent last,
                                     bool validateAll = false);
+// resolvePath into r, reusing its buffers; false where resolvePath has none
+// (r is then not valid).
+bool resolveInto(Resolved& r, std::string_view dosPath, LastComponent last, bool validateAll);
 
 std::string joinHost(const std::string& dir, const std::string& name);
 // joinHost in place, for a path built one component at a time.

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 
 namespace orventa::dos {
 
@@ -86,14 +87,13 @@ bool mayChange(const Resolved& r) {
 // said (ENOENT), the path is resolved again against fresh listings once.
 template <typename Call>
 int withFreshRetry(std::string_view dosPath, LastComponent last, Call call) {
-    auto r = resolvePath(dosPath, last);
-    if (!r) {
+    Resolved& r = dosState().scratch;
+    if (!resolveInto(r, dosPath, last, false)) {
         return -1;
     }
-    int rc = call(*r);
+    int rc = call(std::as_const(r));
     if (rc < 0 && errno == ENOENT) {
-        r = resolvePath(dosPath, last, true);
-        rc = r ? call(*r) : -1;
+        rc = resolveInto(r, dosPath, last, true) ? call(std::as_const(r)) : -1;
     }
     return rc;
 }

@@ -145,6 +145,11 @@ std::size_t utf8SequenceLength(std::string_view s) {
     return len;
 }
 
+bool isAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // Whether the whole name is well-formed UTF-8 (no overlong forms, surrogates
 // or code points past U+10FFFF, which the converter refuses too).
 bool isUtf8(std::string_view s) {
@@ -231,11 +236,7 @@ bool isShortName(std::string_view s) {
 }
 
 SjisName sjisFormOfHostName(std::string_view hostName) {
-    bool ascii = true;
-    for (char c : hostName) {
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    }
-    if (ascii) {
+    if (isAscii(hostName)) {
         return {std::string(hostName), true};
     }
     if (auto converted = codepage::utf8ToSjis(hostName)) {
@@ -291,6 +292,13 @@ std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNa
     std::vector<std::size_t> claimants;
     claimants.reserve(hostNames.size());
     for (std::size_t i = 0; i < hostNames.size(); ++i) {
+        // Most names are short ASCII ones: they need no converted copy.
+        if (isShortName(hostNames[i]) && isAscii(hostNames[i])) {
+            own[i] = upperSjis(hostNames[i]);
+            exactUpper[i] = own[i] == hostNames[i];
+            claimants.push_back(i);
+            continue;
+        }
         SjisName form = sjisFormOfHostName(hostNames[i]);
         if (form.exact && isShortName(form.sjis)) {
             own[i] = upperSjis(form.sjis);
@@ -303,10 +311,13 @@ std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNa
     orderClaimants(claimants, own, exactUpper);
     std::vector<std::string> names(hostNames.size());
     bool aliasesNeeded = claimants.size() < hostNames.size();
-    for (std::size_t k = 0; k < claimants.size(); ++k) {
-        std::size_t i = claimants[k];
-        if (k == 0 || own[i] != own[claimants[k - 1]]) {
-            names[i] = own[i];
+    // The first of each run of equal names keeps it (moved: only a name that
+    // lost its claim needs its own form again, for the alias).
+    const std::string* kept = nullptr;
+    for (std::size_t i : claimants) {
+        if (kept == nullptr || own[i] != *kept) {
+            names[i] = std::move(own[i]);
+            kept = &names[i];
         } else {
             aliasesNeeded = true;
         }
