@@ -212,14 +212,25 @@ std::unique_ptr<DirListing> readListing(const std::string& hostDir, const struct
 
 } // namespace
 
+// A scan opens the files of a directory in the order it found them, so the
+// name after the last one found is tried before any search.
 const DirEntry* DirListing::find(const std::string& dosName) const {
+    const std::size_t next = lastFound + 1;
+    if (next < byDosName.size() && entries[byDosName[next]].dosName == dosName) {
+        lastFound = next;
+        return &entries[byDosName[next]];
+    }
     const uint64_t key = prefixKey(dosName);
     auto it = std::lower_bound(byDosName.begin(), byDosName.end(), dosName,
                                [this, key](uint32_t i, const std::string& name) {
                                    const DirEntry& e = entries[i];
                                    return e.dosKey != key ? e.dosKey < key : e.dosName < name;
                                });
-    return it != byDosName.end() && entries[*it].dosName == dosName ? &entries[*it] : nullptr;
+    if (it == byDosName.end() || entries[*it].dosName != dosName) {
+        return nullptr;
+    }
+    lastFound = static_cast<std::size_t>(it - byDosName.begin());
+    return &entries[*it];
 }
 
 const DirEntry* DirListing::findHostName(const std::string& hostName) const {

@@ -37,7 +37,8 @@ struct DirListing {
     uint16_t parentTime = 0; // for ".."
     uint16_t parentDate = 0;
     std::vector<DirEntry> entries;
-    std::vector<uint32_t> byDosName; // indices of entries, ordered by dosName
+    std::vector<uint32_t> byDosName;   // indices of entries, ordered by dosName
+    mutable std::size_t lastFound = 0; // place in byDosName of the last name found
     uint64_t lastUse = 0;
 
     const DirEntry* find(const std::string& dosName) const;
