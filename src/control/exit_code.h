@@ -19,10 +19,4 @@ enum class ExitCode : int {
     StartFailed = 78,
 };
 
-// The code of a play exit: base 1 (play list) or 2 (looping batch file), plus
-// 8 in all-drive mode.
-constexpr ExitCode playExitCode(bool batchPlayMode, bool allDriveMode) {
-    return static_cast<ExitCode>((batchPlayMode ? 2 : 1) + (allDriveMode ? 8 : 0));
-}
-
 } // namespace orventa
