@@ -163,10 +163,13 @@ bool resolveInto(Resolved& r, std::string_view dosPath, LastComponent last, bool
             lastWritten.reset();
             return true;
         }
-        if (!isShortName(part)) {
-            return false;
+        std::string& upper = components.emplace_back();
+        if (!upperAsciiShortName(part, upper)) {
+            if (!isShortName(part)) {
+                return false;
+            }
+            upper = upperSjis(part);
         }
-        components.push_back(upperSjis(part));
         lastWritten = part;
         return true;
     });

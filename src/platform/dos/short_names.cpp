@@ -235,6 +235,29 @@ bool isShortName(std::string_view s) {
     return base >= 1 && base <= BASE_MAX && (dot ? ext >= 1 && ext <= EXT_MAX : true);
 }
 
+bool upperAsciiShortName(std::string_view name, std::string& upper) {
+    char bytes[BASE_MAX + 1 + EXT_MAX];
+    if (name.empty() || name.size() > sizeof bytes || name.front() == '.') {
+        return false;
+    }
+    std::size_t dot = name.size();
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        if (b == '.' && dot == name.size()) {
+            dot = i;
+        } else if (b >= 0x80 || !isNameByte(b)) {
+            return false;
+        }
+        bytes[i] = static_cast<char>(upperByte(b));
+    }
+    const std::size_t ext = dot == name.size() ? 0 : name.size() - dot - 1;
+    if (dot > BASE_MAX || ext > EXT_MAX || (dot < name.size() && ext == 0)) {
+        return false;
+    }
+    upper.assign(bytes, name.size());
+    return true;
+}
+
 SjisName sjisFormOfHostName(std::string_view hostName) {
     if (isAscii(hostName)) {
         return {std::string(hostName), true};
@@ -293,8 +316,7 @@ std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNa
     claimants.reserve(hostNames.size());
     for (std::size_t i = 0; i < hostNames.size(); ++i) {
         // Most names are short ASCII ones: they need no converted copy.
-        if (isShortName(hostNames[i]) && isAscii(hostNames[i])) {
-            own[i] = upperSjis(hostNames[i]);
+        if (upperAsciiShortName(hostNames[i], own[i])) {
             exactUpper[i] = own[i] == hostNames[i];
             claimants.push_back(i);
             continue;

@@ -16,6 +16,11 @@ std::string upperSjis(std::string_view sjis);
 // Whether Shift-JIS text is a valid 8.3 name (letters of either case).
 bool isShortName(std::string_view sjis);
 
+// isShortName and upperSjis in one pass for the common ASCII name: true with
+// upper set when the name is ASCII and valid 8.3; false (upper untouched)
+// when it is not, and the general way must decide.
+bool upperAsciiShortName(std::string_view name, std::string& upper);
+
 // The Shift-JIS form of a host name: UTF-8 converted, else, for a name that is
 // not UTF-8, the bytes when they are valid Shift-JIS. exact is false when
 // characters with no Shift-JIS form were dropped or stray bytes replaced by

@@ -2,6 +2,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dos/short_names.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace orventa::dos {
@@ -37,6 +38,12 @@ TEST(ShortNames, ValidNamesAfterUpperCasing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(isShortName(c.name), c.valid);
+        // The one-pass ASCII way agrees wherever it decides.
+        std::string upper = "untouched";
+        bool ascii = std::all_of(c.name.begin(), c.name.end(),
+                                 [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+        EXPECT_EQ(upperAsciiShortName(c.name, upper), ascii && c.valid);
+        EXPECT_EQ(upper, ascii && c.valid ? upperSjis(c.name) : "untouched");
     }
 }
 
