@@ -201,6 +201,7 @@ std::unique_ptr<DirListing> readListing(const std::string& hostDir, const struct
         e.fcb = fcbName(e.dosName);
         e.dosKey = prefixKey(e.dosName);
         e.attrib = attributesOf(e.hostName, st);
+        e.inode = st.st_ino;
         clock.pack(st.st_mtime, e.wrTime, e.wrDate);
         e.size = (e.attrib & ATTR_DIRECTORY) ? 0
                  : st.st_size > 0xFFFFFFFF   ? 0xFFFFFFFFu

@@ -185,9 +185,16 @@ bool resolveInto(Resolved& r, std::string_view dosPath, LastComponent last, bool
     if (components.empty()) {
         r.hostDir = d.hostRoot;
     }
+    ino_t expectedInode = 0; // of the directory entry walked into, once known
     for (std::size_t k = 0; k < components.size(); ++k) {
         bool isLast = k + 1 == components.size();
         const DirListing* listing = directoryListing(r.hostPath, validateAll);
+        // A listing of another directory than its parent now shows there
+        // (one renamed away, or replaced) is checked against the host.
+        if (listing != nullptr && !validateAll && expectedInode != 0 &&
+            listing->inode != expectedInode) {
+            listing = directoryListing(r.hostPath, true);
+        }
         const DirEntry* e = listing ? listing->find(components[k]) : nullptr;
         if (listing != nullptr && e == nullptr && !validateAll) {
             listing = directoryListing(r.hostPath, true);
@@ -212,6 +219,7 @@ bool resolveInto(Resolved& r, std::string_view dosPath, LastComponent last, bool
             return false;
         }
         appendHost(r.hostPath, e->hostName);
+        expectedInode = e->inode;
         if (isLast) {
             r.entry = *e;
         }

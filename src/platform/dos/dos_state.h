@@ -22,6 +22,7 @@ struct DirEntry {
     std::string dosName;  // the 8.3 name or alias, Shift-JIS, upper-case ASCII
     std::string fcb;      // dosName in the 11-byte form that patterns match
     uint64_t dosKey = 0;  // dosName's first eight bytes as one number, for lookups
+    ino_t inode = 0;      // that the listing of a directory entry must have
     uint8_t attrib = 0;
     uint16_t wrTime = 0;
     uint16_t wrDate = 0;

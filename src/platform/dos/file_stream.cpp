@@ -99,9 +99,12 @@ int withFreshRetry(std::string_view dosPath, LastComponent last, Call call) {
 }
 
 // A scan opens file after file of one directory: through the held
-// descriptor of that directory the host walks no path for them.
+// descriptor of that directory the host walks no path for them. A stream
+// that may write goes by the path: the held directory may have been moved
+// away since, and a write there would land in (or truncate) the wrong file.
 int openResolved(const Resolved& r, int flags) {
-    int dirFd = dosState().heldDirectory.descriptor(r.hostDir, r.dirInode);
+    bool writes = (flags & O_ACCMODE) != O_RDONLY;
+    int dirFd = writes ? -1 : dosState().heldDirectory.descriptor(r.hostDir, r.dirInode);
     if (dirFd < 0) {
         return fileSeam().openHost(AT_FDCWD, r.hostPath.c_str(), flags, 0666);
     }

@@ -178,6 +178,30 @@ TEST_F(Find, OpensFollowADirectoryReplacedBehindTheCache) {
     EXPECT_EQ(readWhole("A:\\OLD\\RO.MID"), "");
 }
 
+// A write must not land in a directory moved away from the path it names,
+// even while the listing still shows that directory.
+TEST_F(Find, WritesGoToTheDirectoryNowAtThePath) {
+    EXPECT_EQ(readWhole("A:\\MUSIC\\SONG.MID"), "12345");
+    std::filesystem::rename(host("MUSIC"), host("OLD"));
+    makeFile("MUSIC/SONG.MID", "new");
+    DosFile* f = openFile("A:\\MUSIC\\SONG.MID", "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(writeFile("written", 7, f), 7u);
+    EXPECT_EQ(closeFile(f), 0);
+    EXPECT_EQ(readHost("OLD/SONG.MID"), "12345");
+    EXPECT_EQ(readHost("MUSIC/SONG.MID"), "written");
+}
+
+// Once the parent's listing names another directory, the cached listing of
+// the old one (and the descriptor held for it) no longer stands for the path.
+TEST_F(Find, OpensFollowADirectoryTheSystemRenamed) {
+    EXPECT_EQ(readWhole("A:\\MUSIC\\SONG.MID"), "12345");
+    ASSERT_EQ(renameFile("A:\\MUSIC", "OLD"), 0);
+    makeFile("MUSIC/SONG.MID", "new");
+    EXPECT_EQ(readWhole("A:\\MUSIC\\SONG.MID"), "new");
+    EXPECT_EQ(readWhole("A:\\OLD\\SONG.MID"), "12345");
+}
+
 TEST_F(Find, CacheStaysBoundedOnALongWalk) {
     dosState().cacheEntryLimit = 40;
     for (int d = 0; d < 10; ++d) {
