@@ -6,6 +6,7 @@
 #include "platform/dos/dos_state.h"
 #include "platform/dos/short_names.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -114,6 +115,23 @@ int driveHolding(const std::string& hostPath) {
     return best;
 }
 
+// Some characters have two Shift-JIS codes (NEC and IBM rows), and a host
+// name keeps only the character: a name not listed as given is looked for
+// in the form its host name lists under, so a file made under a DOS name is
+// found by that name again.
+const DirEntry* findComponent(const DirListing& listing, const std::string& dosName) {
+    if (const DirEntry* e = listing.find(dosName)) {
+        return e;
+    }
+    if (std::all_of(dosName.begin(), dosName.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return nullptr;
+    }
+    auto utf8 = codepage::sjisToUtf8(dosName);
+    auto listed = utf8 ? codepage::utf8ToSjis(*utf8) : std::nullopt;
+    return listed && *listed != dosName ? listing.find(upperSjis(*listed)) : nullptr;
+}
+
 } // namespace
 
 std::string joinHost(const std::string& dir, const std::string& name) {
@@ -195,10 +213,10 @@ bool resolveInto(Resolved& r, std::string_view dosPath, LastComponent last, bool
             listing->inode != expectedInode) {
             listing = directoryListing(r.hostPath, true);
         }
-        const DirEntry* e = listing ? listing->find(components[k]) : nullptr;
+        const DirEntry* e = listing ? findComponent(*listing, components[k]) : nullptr;
         if (listing != nullptr && e == nullptr && !validateAll) {
             listing = directoryListing(r.hostPath, true);
-            e = listing ? listing->find(components[k]) : nullptr;
+            e = listing ? findComponent(*listing, components[k]) : nullptr;
         }
         if (listing == nullptr) {
             return false;
@@ -220,6 +238,7 @@ bool resolveInto(Resolved& r, std::string_view dosPath, LastComponent last, bool
         }
         appendHost(r.hostPath, e->hostName);
         expectedInode = e->inode;
+        components[k] = e->dosName;
         if (isLast) {
             r.entry = *e;
         }

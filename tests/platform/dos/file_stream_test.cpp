@@ -163,6 +163,20 @@ TEST_F(Files, NewFilesTakeTheirDosNameOnTheHost) {
     }
     EXPECT_TRUE(hostExists("MUSIC/Orventa$.bat"));
     EXPECT_TRUE(hostExists("MUSIC/曲名.TXT"));
+    // NEC and IBM codes of characters that have others too: the host name
+    // lists under those, yet the name the file was made under still finds it.
+    for (std::string name : {std::string("\x87\x90.TXT"), std::string("\xed\x47.TXT")}) {
+        SCOPED_TRACE(name);
+        DosFile* f = openFile(name, "wb");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(writeFile("x", 1, f), 1u);
+        EXPECT_EQ(closeFile(f), 0);
+        f = openFile(name, "rb");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(closeFile(f), 0);
+        EXPECT_EQ(deleteFile(name), 0);
+        EXPECT_EQ(openFile(name, "rb"), nullptr);
+    }
     EXPECT_EQ(openFile("My File.txt", "w"), nullptr);
     EXPECT_EQ(openFile("\x95", "w"), nullptr);
 }
