@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 namespace orventa::dos {
 namespace {
@@ -216,6 +219,41 @@ TEST_F(Files, DeleteAndRenameWithinADirectory) {
     EXPECT_EQ(renameFile("SONG.MID", "Long Name.mid"), -1);
     EXPECT_EQ(renameFile("NOPE.MID", "X.MID"), -1);
     EXPECT_EQ(readHost("MUSIC/SONG.MID"), "new");
+}
+
+// With no descriptor left, opens and listings fail as any host error does,
+// the held directory's included, and work again once descriptors are free.
+TEST_F(Files, NoDescriptorLeftFailsQuietly) {
+    makeFile("MUSIC/SONG.MID", "song");
+    makeFile("MUSIC/SUB/A.MID", "a");
+    // The converters are opened once, at start-up in the program.
+    ASSERT_TRUE(codepage::sjisToUtf8("a") && codepage::utf8ToSjis("a"));
+    DosFile* f = openFile("SONG.MID", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(closeFile(f), 0);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    rlimit lowered = limit;
+    lowered.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 256);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::vector<int> spent;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+        spent.push_back(fd);
+    }
+    ASSERT_EQ(errno, EMFILE);
+    EXPECT_EQ(openFile("SONG.MID", "rb"), nullptr);
+    EXPECT_EQ(openFile("NEW.TXT", "w"), nullptr);
+    FindData found;
+    EXPECT_EQ(findFirst("SUB\\*.*", 0x21, found), -1);
+    for (int fd : spent) {
+        ::close(fd);
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    EXPECT_FALSE(hostExists("MUSIC/NEW.TXT"));
+    f = openFile("SONG.MID", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(closeFile(f), 0);
+    EXPECT_EQ(findFirst("SUB\\*.*", 0x21, found), 0);
 }
 
 // Every open of the file goes to /dev/full, whose writes fail with ENOSPC.
