@@ -151,6 +151,12 @@ void readSessionState(int& listTop, int& listRow) {
     applySessionState(state, listTop, listRow);
     if (!makeListDirCurrent(songTable.listDir)) {
         songTable.listDir = workingListDir;
+        return;
+    }
+    // As DOS reports it, so that "..", "." and small letters from an edited
+    // file never reach the paths the scan builds from it.
+    if (std::optional<std::string> current = dos::getCurrentDirectory(0)) {
+        songTable.listDir = *current;
     }
 }
 

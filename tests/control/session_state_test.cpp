@@ -152,6 +152,29 @@ TEST_F(SessionStateFile, AListDirThatCannotBeMadeCurrentIsRefused) {
     }
 }
 
+TEST_F(SessionStateFile, AListDirIsTakenAsDosReportsItOnceCurrent) {
+    fs::create_directories(root / "START" / "SUB");
+    const struct {
+        const char* written;
+        const char* listDir;
+    } cases[] = {
+        {"A:\\START\\..\\START\\.\\SUB", "A:\\START\\SUB"},
+        {"a:\\start\\sub", "A:\\START\\SUB"},
+        {"B:\\", "B:\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        SessionState state = captureSessionState(0, 0);
+        state.listDir = c.written;
+        std::ofstream(root / "START" / "Orvepara.tmp", std::ios::binary)
+            << formatSessionState(state);
+        int top = 0;
+        int row = 0;
+        readSessionState(top, row);
+        EXPECT_EQ(songTable.listDir, c.listDir);
+    }
+}
+
 TEST_F(SessionStateFile, ADisplayModeOtherThanZeroOrOneIsRefused) {
     for (uint16_t edited : {2, 65534}) {
         SCOPED_TRACE(edited);
