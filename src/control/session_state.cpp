@@ -31,15 +31,6 @@ std::array<char*, SESSION_FILE_NAMES> optionFileFields(PlayerOptions& options) {
             options.wrdFile};
 }
 
-// A variable set to an empty text counts as unset, as DOS removes it.
-std::optional<std::string> directoryVariable(std::string_view name) {
-    std::optional<std::string> value = dos::getEnv(name);
-    if (value && value->empty()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::string readWholeFile(dos::DosFile* file) {
     std::string text;
     char buffer[1024];
@@ -75,9 +66,9 @@ bool makeListDirCurrent(const std::string& listDir) {
 } // namespace
 
 std::string sessionStatePath() {
-    std::optional<std::string> variable = directoryVariable("TMP");
+    std::optional<std::string> variable = dos::getEnv("TMP");
     if (!variable) {
-        variable = directoryVariable("TEMP");
+        variable = dos::getEnv("TEMP");
     }
     std::string dir = variable.value_or(songTable.startDir);
     return dirWithBackslash(dir) + SESSION_FILE_NAME;

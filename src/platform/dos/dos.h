@@ -213,7 +213,8 @@ int renameFile(std::string_view oldDosPath, std::string_view newDosPath);
 // lies on a drive and counts as unset when it does not; one already written
 // as a DOS path ("A:\TMP") is taken as it is. PATH becomes the DOS forms of
 // its directories that lie on a drive, joined by ';'. Any other variable is
-// its value in Shift-JIS. nullopt when unset (or unrepresentable).
+// its value in Shift-JIS. nullopt when unset, empty (DOS has no empty
+// variables) or unrepresentable.
 std::optional<std::string> getEnv(std::string_view name);
 
 // The program search, and the file it finds opened in one step: the file in

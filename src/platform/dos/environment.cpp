@@ -89,7 +89,8 @@ Found openInHostDir(std::string hostDir, std::string_view fileName, const char* 
 
 std::optional<std::string> getEnv(std::string_view name) {
     const char* value = std::getenv(std::string(name).c_str());
-    if (value == nullptr) {
+    // DOS has no empty variables: "SET NAME=" removes one.
+    if (value == nullptr || value[0] == '\0') {
         return std::nullopt;
     }
     if (name == "PATH") {

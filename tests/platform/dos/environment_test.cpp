@@ -30,7 +30,7 @@ TEST_F(Environment, HostPathsBecomeDosPaths) {
         {"TMP", "/", std::nullopt},
         {"TEMP", "/no/such/dir", std::nullopt},
         {"TMP", "C:\\TEMP", "C:\\TEMP"},
-        {"RUVEZEV", "", ""},
+        {"RUVEZEV", "", std::nullopt}, // DOS has no empty variables
         {"P_VER", "v4", "v4"},
         {"P_VER", std::nullopt, std::nullopt},
     };
