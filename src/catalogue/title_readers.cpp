@@ -135,13 +135,15 @@ int readSmfTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& tit
         if (d > SMF_WALK_LIMIT || byteAt(head, q) != 0x00 || byteAt(head, q + 1) != 0xFF) {
             return acceptWithFileName(fullPath, title);
         }
-        const unsigned char type = byteAt(head, q + 2);
-        if (type == 0x01 || type == 0x03) {
-            break;
-        }
+        // Only one-byte lengths are read; a longer one, the title's own
+        // included, would have its second byte taken for data.
         const std::size_t n = byteAt(head, q + 3);
         if (n >= 0x80) {
             return acceptWithFileName(fullPath, title);
+        }
+        const unsigned char type = byteAt(head, q + 2);
+        if (type == 0x01 || type == 0x03) {
+            break;
         }
         q += n + 4;
         d += n + 4;

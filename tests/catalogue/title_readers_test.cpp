@@ -53,6 +53,8 @@ std::vector<ReaderCase> readerCases() {
         {"smf long length byte ends walk", readSmfTitleFrom,
          smfFile("\0\xFF\x7F\x80"s + std::string(0x80, 'a') + metaEvent(0x03, "Never")), 0,
          NAME_TITLE},
+        {"smf long length byte of the name ends walk", readSmfTitleFrom,
+         smfFile("\0\xFF\x03\x81\x00"s + std::string(0x80, 'n')), 0, NAME_TITLE},
         {"smf name cut to 32", readSmfTitleFrom, smfFile(metaEvent(0x03, std::string(40, 'N'))), 0,
          std::string(32, 'N')},
         {"smf control bytes in name", readSmfTitleFrom,
