@@ -1,5 +1,6 @@
-// The iconv descriptors are opened once and kept: conversions run for every
-// directory entry of a scan, so opening one per call would dominate.
+// The iconv descriptors are opened once, before main, and kept: conversions
+// run for every directory entry of a scan, so opening one per call would
+// dominate.
 #include "platform/codepage/codepage.h"
 
 #include <cerrno>
@@ -12,19 +13,22 @@ namespace {
 
 class Converter {
   public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            std::fprintf(stderr, "orventa: iconv has no conversion %s -> %s\n", from, to);
-            std::abort();
-        }
-    }
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
-    ~Converter() { iconv_close(cd_); }
+    ~Converter() {
+        if (isOpen()) {
+            iconv_close(cd_);
+        }
+    }
 
     // Converts the whole input; with dropInvalid a character that does not
     // convert (one UTF-8 sequence) is skipped instead of failing the call.
+    // Without a descriptor every conversion fails.
     std::optional<std::string> convert(std::string_view in, bool dropInvalid) {
+        if (!isOpen()) {
+            return std::nullopt;
+        }
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         std::string out;
         char buffer[256];
@@ -59,6 +63,8 @@ class Converter {
         left -= n;
     }
 
+    bool isOpen() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
     iconv_t cd_;
 };
 
@@ -71,6 +77,11 @@ Converter& fromSjis() {
     static Converter c("UTF-8", "CP932");
     return c;
 }
+
+// Loading a converter's tables needs file descriptors, and the C library
+// remembers a load that failed; so both are opened before main, never first
+// at a moment when the descriptors have run out.
+const bool convertersOpened = (toSjis(), fromSjis(), true);
 
 } // namespace
 

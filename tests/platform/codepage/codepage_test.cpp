@@ -1,6 +1,9 @@
 #include "platform/codepage/codepage.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orventa::codepage {
 namespace {
@@ -32,6 +35,33 @@ TEST(Codepage, RefusesWhatHasNoFormOnTheOtherSide) {
 
 TEST(Codepage, DroppingConversionKeepsTheRest) {
     EXPECT_EQ(utf8ToSjisDropping("a😀b日"), "ab\x93\xfa");
+}
+
+} // namespace
+} // namespace orventa::codepage
+
+namespace orventa::codepage {
+namespace {
+
+// The converters are ready before the program can run out of descriptors:
+// with none left, conversions still work.
+TEST(Codepage, ConvertsWithNoDescriptorLeft) {
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        rlimit none = limit;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_NOFILE, &none);
+        bool works = utf8ToSjis("日") == std::optional<std::string>("\x93\xfa") &&
+                     sjisToUtf8("\x93\xfa") == std::optional<std::string>("日");
+        _exit(works ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the conversion ended the program";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace
