@@ -2,6 +2,8 @@
 // two bytes split the input into the path file and the record file; the
 // third is the low byte of the format filter.
 #include "catalogue/cache_files.h"
+#include "catalogue/classification.h"
+#include "platform/codepage/codepage.h"
 #include "platform/dos/dos.h"
 
 #include <cstdint>
@@ -30,6 +32,33 @@ void writeHostFile(const std::filesystem::path& path, const uint8_t* data, size_
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
+// As the list's printer pairs the bytes.
+bool endsInLoneLeadByte(const char* text) {
+    const size_t length = std::strlen(text);
+    size_t i = 0;
+    while (i + 1 < length) {
+        i += orventa::codepage::isSjisLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    }
+    return i + 1 == length &&
+           orventa::codepage::isSjisLeadByte(static_cast<unsigned char>(text[i]));
+}
+
+// A loaded title is as the cut leaves it: 32 bytes, no lone lead byte.
+bool isCutTitle(const orventa::SongEntry& entry) {
+    orventa::TitleBuffer cut;
+    std::memcpy(cut, entry.title, sizeof cut);
+    orventa::cutTitle(cut);
+    return std::strlen(entry.title) == orventa::TITLE_TEXT_BYTES &&
+           std::memcmp(cut, entry.title, sizeof cut) == 0;
+}
+
+bool isListSafe(const orventa::SongEntry& entry) {
+    const size_t dateTimeLength = std::strlen(entry.dateTime);
+    return std::strlen(entry.fileName) < orventa::FILE_NAME_BYTES &&
+           !endsInLoneLeadByte(entry.fileName) && isCutTitle(entry) &&
+           (dateTimeLength == 0 || dateTimeLength == orventa::DATE_TIME_BYTES - 1);
+}
+
 void checkTable(int loaded) {
     const orventa::SongTable& table = orventa::songTable;
     if (loaded < 0 || loaded > orventa::SONG_LIMIT || table.loadCount != loaded ||
@@ -39,9 +68,7 @@ void checkTable(int loaded) {
     for (int i = 0; i < loaded; ++i) {
         const orventa::SongEntry& entry = *table.loadTable[static_cast<size_t>(i)];
         if (table.viewTable[static_cast<size_t>(i)] != &entry || entry.kind == orventa::KIND_END ||
-            std::strlen(entry.fileName) >= orventa::FILE_NAME_BYTES ||
-            std::strlen(entry.title) > orventa::TITLE_TEXT_BYTES ||
-            std::strlen(entry.dateTime) >= orventa::DATE_TIME_BYTES) {
+            !isListSafe(entry)) {
             std::abort();
         }
     }

@@ -12,6 +12,9 @@
 #include "platform/pc98/pc98.h"
 #include "screen/text_screen.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace orventa {
 
 CacheBuildState cacheBuildState;
@@ -108,6 +111,50 @@ int walkSubdirectories(std::string_view directory, std::string_view pattern,
         }
     }
     return WALK_DONE;
+}
+
+// A lone lead byte at a text's end would pair with the list's next byte.
+template <std::size_t N> void blankLoneLeadByteAtEnd(char (&text)[N]) {
+    std::size_t i = 0;
+    while (i < N && text[i] != '\0') {
+        if (codepage::isSjisLeadByte(static_cast<unsigned char>(text[i]))) {
+            if (i + 1 >= N || text[i + 1] == '\0') {
+                text[i] = ' ';
+                return;
+            }
+            i += 2;
+        } else {
+            i += 1;
+        }
+    }
+}
+
+// The shape formatDateTime gives: byte order is time order, and the list
+// has room for exactly its 21 cells.
+bool isDateTimeText(const char (&dateTime)[DATE_TIME_BYTES]) {
+    constexpr std::string_view SHAPE = "0000/00/00 \x86"
+                                       "E 00:00:00";
+    for (std::size_t i = 0; i < SHAPE.size(); ++i) {
+        const char c = dateTime[i];
+        if (SHAPE[i] == '0' ? (c < '0' || c > '9') : c != SHAPE[i]) {
+            return false;
+        }
+    }
+    return dateTime[SHAPE.size()] == '\0';
+}
+
+// A cache file may have been edited or damaged: its texts are made as safe
+// for the list as those of a freshly classified file. Records the build
+// wrote pass unchanged.
+void checkCachedTexts(SongEntry& entry) {
+    cutTitle(entry.title);
+    const std::size_t length = std::strlen(entry.title);
+    std::fill(entry.title + length, entry.title + TITLE_TEXT_BYTES, ' ');
+    std::fill(entry.title + TITLE_TEXT_BYTES, std::end(entry.title), '\0');
+    blankLoneLeadByteAtEnd(entry.fileName);
+    if (!isDateTimeText(entry.dateTime)) {
+        std::fill(std::begin(entry.dateTime), std::end(entry.dateTime), '\0');
+    }
 }
 
 bool fileExists(const std::string& dosPath) {
@@ -233,6 +280,7 @@ int loadCache(FormatKind formatFilter) {
             break;
         }
         if (passesFormatFilter(songTable.scanResult.kind, formatFilter)) {
+            checkCachedTexts(songTable.scanResult);
             if (!fillSlot(i, line)) {
                 break;
             }

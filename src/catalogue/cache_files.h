@@ -56,8 +56,12 @@ int walkDirectory(std::string_view directory, std::string_view pattern, std::uin
 // the end record, the end of either file or songLimit. The first load
 // allocates all 1201 records, later loads reuse them. When either file does
 // not open the table is left as it was and -1 is returned; else the number of
-// songs read (= loadCount = viewCount). Marks, orderMode and the status line
-// are the caller's, as for scanDirectory.
+// songs read (= loadCount = viewCount). A loaded record's texts are as safe
+// for the list as a classified file's: the title cut to 32 bytes and padded,
+// no lone lead byte at the end of the file name, and a date and time of
+// another shape than formatDateTime's left empty; records the build wrote
+// load byte for byte. Marks, orderMode and the status line are the caller's,
+// as for scanDirectory.
 int loadCache(FormatKind formatFilter);
 
 // Free space of the drive (1 = A:) in bytes, saturated at 32 bits; 0 when

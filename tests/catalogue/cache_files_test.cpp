@@ -8,9 +8,11 @@
 #include "screen/text_screen.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -46,6 +48,17 @@ SongEntry songRecord(FormatKind kind, const char* fileName) {
     std::snprintf(entry.dateTime, DATE_TIME_BYTES,
                   "1995/06/15 \x86"
                   "E 12:30:00");
+    return entry;
+}
+
+// A record with the texts' bytes as given, whatever they hold.
+SongEntry textsRecord(std::string_view fileName, std::string_view title,
+                      std::string_view dateTime) {
+    SongEntry entry;
+    entry.kind = KIND_MID;
+    std::memcpy(entry.fileName, fileName.data(), fileName.size());
+    std::memcpy(entry.title, title.data(), title.size());
+    std::memcpy(entry.dateTime, dateTime.data(), dateTime.size());
     return entry;
 }
 
@@ -146,12 +159,23 @@ TEST_F(CacheFiles, TreeWithoutSongsGivesOnlyTheEndRecord) {
 TEST_F(CacheFiles, DamagedCachesLoadWhatIsWhole) {
     const std::string two =
         recordsOf({songRecord(KIND_MID, "ONE     .MID"), songRecord(KIND_RCP, "TWO     .RCP")});
+    struct Texts {
+        std::string fileName;
+        std::string title; // its 32 bytes; the three after them are zero
+        std::string dateTime;
+    };
     struct Case {
         const char* label;
         std::string lines;
         std::string records;
         int loaded;
+        std::optional<Texts> first = std::nullopt; // of the first song, as loaded
     };
+    const std::string name = "\x89\xb9\x8a\x79    .MID";
+    const std::string title = std::string(30, 'a') + "\x89\xb9";
+    const std::string date = "1996/03/07 \x86"
+                             "E 10:20:58";
+    auto oneSong = [](const SongEntry& entry) { return recordsOf({entry, endRecord()}); };
     const Case cases[] = {
         {"torn last record", "A:\\ONE.MID\r\nA:\\TWO.RCP\r\nA:\\3.MID\r\n", two + "\x04\0ABC"s, 2},
         {"more lines than records, no end record", "a\r\nb\r\nc\r\nd\r\n", two, 2},
@@ -159,12 +183,30 @@ TEST_F(CacheFiles, DamagedCachesLoadWhatIsWhole) {
         {"end record stops the load", "a\r\nb\r\nc\r\n",
          recordsOf({songRecord(KIND_MID, "ONE     .MID"), endRecord()}) + two, 1},
         {"empty files", "", "", 0},
+        {"texts the build writes are kept byte for byte", "A:\\X.MID\r\n",
+         oneSong(textsRecord(name, title, date)), 1, Texts{name, title, date}},
+        {"title with a lone lead byte at byte 31", "A:\\X.MID\r\n",
+         oneSong(textsRecord(name, std::string(31, 'T') + "\x82", date)), 1,
+         Texts{name, std::string(31, 'T') + " ", date}},
+        {"title shorter than 32 bytes", "A:\\X.MID\r\n",
+         oneSong(textsRecord(name, "Short\0junk"s, date)), 1,
+         Texts{name, "Short" + std::string(27, ' '), date}},
+        {"file name ending in a lone lead byte", "A:\\X.MID\r\n",
+         oneSong(textsRecord("\x82\xa0\x82", title, date)), 1, Texts{"\x82\xa0 ", title, date}},
+        {"date and time of another shape", "A:\\X.MID\r\n",
+         oneSong(textsRecord(name, title, "1995/06/15 -- 12:30:00")), 1, Texts{name, title, ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         writeCache(c.lines, c.records);
         EXPECT_EQ(loadCache(ALL_KINDS), c.loaded);
         EXPECT_EQ(songTable.loadCount, c.loaded);
+        if (c.first) {
+            const SongEntry& entry = *songTable.loadTable[0];
+            EXPECT_EQ(std::string(entry.fileName), c.first->fileName);
+            EXPECT_EQ(std::string(entry.title, TITLE_BYTES), c.first->title + std::string(3, '\0'));
+            EXPECT_EQ(std::string(entry.dateTime), c.first->dateTime);
+        }
     }
 }
 
