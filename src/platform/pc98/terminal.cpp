@@ -3,6 +3,7 @@
 // layer answers for; they are put back at once, except its resize handler.
 #include "platform/pc98/terminal.h"
 
+#include "platform/pc98/alt_chords.h"
 #include "platform/pc98/layer_state.h"
 #include "platform/pc98/renderer.h"
 #include "platform/pc98/terminal_keys.h"
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace orventa::pc98 {
@@ -29,6 +32,9 @@ constexpr char32_t REPAINT_CHARACTER = 0x0C;
 struct TerminalBackend {
     std::unique_ptr<TerminalRenderer> renderer;
     TypedUtf8 typed;
+    AltChordFilter chords;
+    // Whether more input was there when the last key was read.
+    bool lastKeyHadCompany = false;
     struct sigaction savedResize {};
 };
 
@@ -46,6 +52,69 @@ void useUtf8Characters() {
     restoreMachine();
     std::fprintf(stderr, "orventa: the terminal has gone\n");
     std::exit(EXIT_FAILURE);
+}
+
+int bytesWaiting() {
+    int count = 0;
+    return ioctl(STDIN_FILENO, FIONREAD, &count) == 0 ? count : 0;
+}
+
+// A key ncurses reports, and whether more input was already there when it
+// was read: that tells a terminal's Alt chord from ESC typed on its own.
+struct CursesKey {
+    int key;
+    bool company;
+};
+
+// ncurses reads the terminal a byte at a time, so the bytes still waiting
+// just before a key is read are the rest of its burst. wait false: ERR when
+// nothing is there now.
+CursesKey readCursesKey(bool wait) {
+    for (;;) {
+        int waiting = bytesWaiting();
+        if (waiting == 0) {
+            // What ncurses read ahead after an ESC, or a resize it reports.
+            nodelay(stdscr, TRUE);
+            int key = getch();
+            nodelay(stdscr, FALSE);
+            if (key != ERR || !wait) {
+                return {key, true};
+            }
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            if (poll(&input, 1, -1) < 0) {
+                if (errno != EINTR) {
+                    terminalLost();
+                }
+                continue;
+            }
+            waiting = bytesWaiting();
+        }
+        // A read at end of file leaves errno alone; a stale EINTR would spin.
+        errno = 0;
+        int key = getch();
+        if (key != ERR) {
+            return {key, waiting >= 2};
+        }
+        if (errno != EINTR) {
+            terminalLost();
+        }
+    }
+}
+
+// The next key with Alt chords taken out.
+int nextCursesKey() {
+    for (;;) {
+        if (std::optional<int> key = terminalBackend.chords.take()) {
+            return *key;
+        }
+        CursesKey read = readCursesKey(!terminalBackend.chords.holdsEscape());
+        if (read.key == ERR) {
+            terminalBackend.chords.idle();
+            continue;
+        }
+        terminalBackend.chords.feed(read.key, terminalBackend.lastKeyHadCompany);
+        terminalBackend.lastKeyHadCompany = read.company;
+    }
 }
 
 } // namespace
@@ -71,6 +140,7 @@ int startTerminal() {
     }
     defineKeypadKeys();
     terminalBackend.typed = TypedUtf8{};
+    terminalBackend.chords = AltChordFilter{};
     layerState.backend = Backend::Terminal;
     return 0;
 }
@@ -95,15 +165,7 @@ void presentTerminal() {
 
 KeyPress readTerminalKey() {
     for (;;) {
-        // A read at end of file leaves errno alone; a stale EINTR would spin.
-        errno = 0;
-        int ch = getch();
-        if (ch == ERR) {
-            if (errno == EINTR) {
-                continue;
-            }
-            terminalLost();
-        }
+        int ch = nextCursesKey();
         std::optional<char32_t> typed;
         if (ch <= 0xFF) {
             typed = terminalBackend.typed.feed(static_cast<uint8_t>(ch));

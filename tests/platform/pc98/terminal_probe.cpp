@@ -1,6 +1,7 @@
 // A small program for the terminal test: fills the VRAM through the layer
 // alone (Japanese text, a frame, a reverse bar) and shows the KeyCode of each
-// key typed on row 20 until ESC; after f.1 it shows console bytes on row 21.
+// key typed on row 20 (with how many came) until ESC; after f.1 it shows
+// console bytes on row 21.
 #include "platform/codepage/codepage.h"
 #include "platform/pc98/pc98.h"
 #include "vram_text.h"
@@ -59,10 +60,10 @@ int main() {
     }
     putText(3, 9, orventa::codepage::sjis("反転 REVERSE"), 0xE5);
     putText(5, 11, "\xEB\x9F\xEB\xA0|", 0xE1);
-    for (;;) {
+    for (int count = 1;; ++count) {
         uint16_t key = pc98::readKeyCode();
-        char text[16];
-        std::snprintf(text, sizeof text, "key %04X", key);
+        char text[32];
+        std::snprintf(text, sizeof text, "key %04X (%d)", key, count);
         putText(1, 20, text, 0xE1);
         if (key == 0x001B) {
             break;

@@ -172,6 +172,35 @@ TEST_F(TerminalTest, KeysArriveAsPc98KeyCodes) {
     }
 }
 
+// A terminal sends Alt+Y as ESC y in one write: dropped whole, where ESC
+// then Y would open a quit question and answer it.
+TEST_F(TerminalTest, AltChordsAreDroppedWhileEscapeAndSequencesStillCount) {
+    sendKeys("Tab");
+    ASSERT_TRUE(waitFor(3, "key 0F09 (1)")) << pane();
+    sendKeys("M-y");
+    sendKeys("M-[");
+    // ncurses waits briefly for the rest of what starts like a sequence.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sendKeys("Up");
+    EXPECT_TRUE(waitFor(3, "key 3A00 (2)")) << pane();
+    sendKeys("KP-");
+    EXPECT_TRUE(waitFor(3, "key 402D (3)")) << pane();
+
+    // Typed as two keys, ESC and Y arrive in two reads and both count.
+    sendKeys("F1");
+    sendKeys("M-y");
+    sendKeys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    sendKeys("y");
+    sendKeys("M-Y");
+    sendKeys("a");
+    sendKeys("Enter");
+    ASSERT_TRUE(waitFor(3, "bytes")) << pane();
+    std::string bytes = paneLines()[20];
+    EXPECT_EQ(bytes.substr(0, bytes.find_last_not_of(' ') + 1), "bytes 1B 79 61");
+    EXPECT_EQ(pane().find("ended"), std::string::npos) << pane();
+}
+
 TEST_F(TerminalTest, TypedJapaneseReachesTheConsoleAsShiftJis) {
     sendKeys("F1");
     sendKeys("-H ff"); // a byte that is no UTF-8 must not stop the keyboard
