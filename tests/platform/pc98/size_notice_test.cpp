@@ -20,14 +20,16 @@ TEST(SizeNoticeTest, WordingAndWrapFitTheTerminal) {
         {70,
          20,
          {"Orventa needs a terminal of 80 x 25 (this one is 70 x 20). Enlarge it,",
-          "or press ESC then Y to quit."}},
+          "or press ESC until asked, then Y to quit."}},
         {30,
          5,
          {"Orventa needs a terminal of 80", "x 25 (this one is 30 x 5).",
-          "Enlarge it, or press ESC then", "Y to quit."}},
-        {40, 2, {"Needs 80 x 25 (this is 40 x 2). ESC then", "Y quits."}},
-        {12, 1, {"ESC then Y"}},
-        {4, 2, {"ESC", "then"}},
+          "Enlarge it, or press ESC until", "asked, then Y to quit."}},
+        {40, 2, {"Needs 80 x 25 (this is 40 x 2). ESC", "until asked, then Y quits."}},
+        {100, 1, {"Needs 80 x 25 (this is 100 x 1). ESC until asked, then Y quits."}},
+        {20, 2, {"ESC until asked,", "then Y quits."}},
+        {12, 1, {"ESC until"}},
+        {4, 2, {"ESC", "unti"}},
     };
     for (const NoticeCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
@@ -41,7 +43,7 @@ TEST(SizeNoticeTest, WordingAndWrapFitTheTerminal) {
 
 TEST(SizeNoticeTest, AWordWiderThanTheTerminalIsCut) {
     EXPECT_EQ(sizeNotice(2, 9),
-              (std::vector<std::string>{"ES", "C", "th", "en", "Y", "qu", "it", "s."}));
+              (std::vector<std::string>{"ES", "C", "un", "ti", "l", "as", "ke", "d,", "th"}));
 }
 
 } // namespace

@@ -213,7 +213,7 @@ TEST_F(TerminalTest, SmallTerminalShowsANoticeKeysStillCountAndTheScreenComesBac
     run(tmux() + " resize-window -x 70 -y 30");
     EXPECT_TRUE(waitFor(5, "needs a terminal of 80 x 25 (this one is 70 x 30). Enlarge it,"))
         << pane();
-    EXPECT_EQ(paneLines()[1], "or press ESC then Y to quit.");
+    EXPECT_EQ(paneLines()[1], "or press ESC until asked, then Y to quit.");
     EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
     sendKeys("q");
     run(tmux() + " resize-window -x 80 -y 25");
@@ -223,7 +223,7 @@ TEST_F(TerminalTest, SmallTerminalShowsANoticeKeysStillCountAndTheScreenComesBac
 
     // The probe's quit key works unseen, as the notice says the program's does.
     run(tmux() + " resize-window -x 40 -y 10");
-    EXPECT_TRUE(waitFor(5, "ESC then Y")) << pane();
+    EXPECT_TRUE(waitFor(5, "press ESC until asked, then Y to quit.")) << pane();
     sendKeys("Escape");
     EXPECT_TRUE(waitFor(5, "ended 0, terminal modes same")) << pane();
 }
