@@ -224,7 +224,7 @@ int writeCacheFiles(std::string_view driveLetters, const std::string& cacheDir) 
 
 std::string cacheDirectory() {
     const std::optional<std::string> ruvezev = dos::getEnv("RUVEZEV");
-    return withBackslash(ruvezev ? *ruvezev : songTable.startDir);
+    return codepage::withBackslash(ruvezev ? *ruvezev : songTable.startDir);
 }
 
 std::uint32_t freeBytesOnDrive(int driveNumber) {

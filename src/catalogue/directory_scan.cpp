@@ -4,6 +4,7 @@
 #include "catalogue/classification.h"
 #include "catalogue/path_text.h"
 #include "catalogue/table_fill.h"
+#include "platform/codepage/codepage.h"
 #include "platform/dos/dos.h"
 
 namespace orventa {
@@ -16,7 +17,7 @@ constexpr std::uint8_t SCAN_ATTRIBUTES = dos::ATTR_READONLY | dos::ATTR_ARCHIVE;
 } // namespace
 
 int scanDirectory(std::string_view directory, FormatKind formatFilter) {
-    const std::string dir = withBackslash(directory);
+    const std::string dir = codepage::withBackslash(directory);
     const int limit = loadLimit();
     int i = 0;
     dos::FindData found;

@@ -13,7 +13,4 @@ std::string_view lastComponent(std::string_view path);
 // The extension of a file name with its dot, empty when it has none.
 std::string_view extensionOf(std::string_view fileName);
 
-// The directory with a backslash added unless it already ends in one.
-std::string withBackslash(std::string_view directory);
-
 } // namespace orventa

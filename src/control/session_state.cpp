@@ -4,8 +4,8 @@
 #include "control/session_state.h"
 
 #include "catalogue/song_table.h"
-#include "control/dos_dir_text.h"
 #include "listview/list_view.h"
+#include "platform/codepage/codepage.h"
 #include "platform/dos/dos.h"
 #include "settings/player_options.h"
 
@@ -71,7 +71,7 @@ std::string sessionStatePath() {
         variable = dos::getEnv("TEMP");
     }
     std::string dir = variable.value_or(songTable.startDir);
-    return dirWithBackslash(dir) + SESSION_FILE_NAME;
+    return codepage::withBackslash(dir) + SESSION_FILE_NAME;
 }
 
 SessionState captureSessionState(int listTop, int listRow) {

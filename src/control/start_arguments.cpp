@@ -2,8 +2,8 @@
 // environment values and the working directory: which kind of run this is,
 // the player version, where the cache is tested, the drive mode, and the two
 // start directories.
-#include "control/dos_dir_text.h"
 #include "control/startup.h"
+#include "platform/codepage/codepage.h"
 
 #include <cctype>
 
@@ -58,7 +58,8 @@ uint16_t playerVersionOf(const std::optional<std::string>& pVer) {
 }
 
 std::string cacheTestPath(std::string_view ruvezevDir) {
-    return (ruvezevDir.empty() ? std::string() : dirWithBackslash(ruvezevDir)) + "ORVETMP1.DTA";
+    return (ruvezevDir.empty() ? std::string() : codepage::withBackslash(ruvezevDir)) +
+           "ORVETMP1.DTA";
 }
 
 uint16_t allDriveModeFor(StartMode mode, uint16_t cacheFound) {
@@ -79,7 +80,7 @@ StartDirs startDirsOf(std::string_view dosWorkingDir) {
     if (isDriveOnly(dirs.listDir)) {
         dirs.listDir.push_back('\\');
     }
-    dirs.startDir = dirWithBackslash(dirs.listDir);
+    dirs.startDir = codepage::withBackslash(dirs.listDir);
     return dirs;
 }
 

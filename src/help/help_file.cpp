@@ -117,12 +117,7 @@ dos::DosFile* openHelpFile(std::string_view startDir) {
     if (startDir.empty()) {
         return nullptr;
     }
-    std::string path(startDir);
-    if (path.back() != '\\') {
-        path += '\\';
-    }
-    path += HELP_FILE_NAME;
-    return dos::openFile(path, "r");
+    return dos::openFile(codepage::withBackslash(startDir) + HELP_FILE_NAME, "r");
 }
 
 } // namespace orventa

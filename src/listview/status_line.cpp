@@ -76,20 +76,6 @@ void flipMode(int slotIndex) {
     drawStatusLine();
 }
 
-// Whether the directory's last character is a backslash; a two-byte
-// character's trail byte 0x5C is none.
-bool endsInBackslash(std::string_view directory) {
-    bool backslash = false;
-    for (std::size_t i = 0; i < directory.size(); ++i) {
-        const auto b = static_cast<unsigned char>(directory[i]);
-        backslash = b == '\\';
-        if (codepage::isSjisLeadByte(b)) {
-            ++i;
-        }
-    }
-    return backslash;
-}
-
 std::string formatted(const char* format, unsigned value) {
     char text[16];
     std::snprintf(text, sizeof text, format, value);
@@ -134,10 +120,7 @@ void drawDirectoryLine(std::string_view listDir) {
         if (settingsState.allDriveMode == 1) {
             shown = "All Drive Mode...";
         } else {
-            shown = listDir;
-            if (!endsInBackslash(shown)) {
-                shown += '\\';
-            }
+            shown = codepage::withBackslash(listDir);
         }
         char text[160];
         std::snprintf(text, sizeof text, " %-78s", shown.c_str());

@@ -27,4 +27,10 @@ constexpr bool isSjisLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// Directory text as DOS paths are joined: whether its last character is a
+// backslash (a trail byte 0x5C of a two-byte character is none), and the
+// directory with a backslash appended unless it ends in one.
+bool endsInBackslash(std::string_view sjisDir);
+std::string withBackslash(std::string_view sjisDir);
+
 } // namespace orventa::codepage

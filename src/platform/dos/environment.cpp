@@ -56,11 +56,7 @@ bool isReadingMode(const char* mode) {
 using Found = std::optional<DosFile*>;
 
 Found openInDosDir(const std::string& dosDir, std::string_view fileName, const char* mode) {
-    std::string candidate = dosDir;
-    if (candidate.back() != '\\') {
-        candidate += '\\';
-    }
-    candidate += fileName;
+    std::string candidate = codepage::withBackslash(dosDir) + std::string(fileName);
     if (!isExistingFile(candidate)) {
         return std::nullopt;
     }
