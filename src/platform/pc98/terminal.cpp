@@ -66,9 +66,9 @@ struct CursesKey {
     bool company;
 };
 
-// ncurses reads the terminal a byte at a time, so the bytes still waiting
-// just before a key is read are the rest of its burst. wait false: ERR when
-// nothing is there now.
+// ncurses reads the terminal a byte at a time, so the bytes waiting just
+// before a key is read are that key and the rest of its burst. wait false:
+// ERR when nothing is there now.
 CursesKey readCursesKey(bool wait) {
     for (;;) {
         int waiting = bytesWaiting();
