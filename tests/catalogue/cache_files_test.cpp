@@ -6,6 +6,7 @@
 #include "platform/dos/file_seam.h"
 #include "platform/pc98/pc98.h"
 #include "screen/text_screen.h"
+#include "support/test_support.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,6 +21,7 @@ namespace orventa {
 namespace {
 
 using namespace std::string_literals;
+using test::dumpRows;
 using test::FixtureDrives;
 using test::metaEvent;
 using test::smfFile;
@@ -232,19 +234,6 @@ TEST_F(CacheFiles, StopsAndSaysSoAtTheSongLimit) {
     EXPECT_EQ(loadCache(ALL_KINDS), SONG_LIMIT);
     EXPECT_EQ(songTable.loadTable[SONG_LIMIT - 1]->kind, KIND_MID);
     EXPECT_EQ(songTable.loadTable[SONG_LIMIT]->kind, KIND_END);
-}
-
-// Rows y1..y2 (1-based) of a screen dump, characters or attributes.
-std::string dumpRows(const std::string& dump, int y1, int y2, bool attrs = false) {
-    std::istringstream in(dump);
-    std::string line, out;
-    const int offset = attrs ? 26 : 0;
-    for (int n = 1; std::getline(in, line); ++n) {
-        if (n >= y1 + offset && n <= y2 + offset) {
-            out += line + "\n";
-        }
-    }
-    return out;
 }
 
 // The screen as it stands when the build closes its files, just before the

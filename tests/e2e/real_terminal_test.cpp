@@ -2,6 +2,7 @@
 // screen with Japanese titles in their columns and the bar in reverse video,
 // and ESC then Y ends the program with code 0 and the terminal as it was.
 #include "e2e_harness.h"
+#include "support/test_support.h"
 
 #include <chrono>
 #include <cstdio>
@@ -16,19 +17,7 @@ namespace {
 
 constexpr int64_t NOON_1995_03_01 = 794059200;
 
-std::string shell(const std::string& command) {
-    std::string out;
-    std::FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) {
-        return out;
-    }
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) {
-        out.append(buffer, n);
-    }
-    pclose(p);
-    return out;
-}
+using test::shellOutput;
 
 std::string lineOf(const std::string& text, int n) {
     std::istringstream in(text);
@@ -45,14 +34,14 @@ class RealTerminal : public E2eTest {
   protected:
     void SetUp() override {
         E2eTest::SetUp();
-        if (shell("tmux -V 2>/dev/null").rfind("tmux", 0) != 0) {
+        if (shellOutput("tmux -V 2>/dev/null").rfind("tmux", 0) != 0) {
             GTEST_SKIP() << "tmux is not installed";
         }
         server_ = "tmux -L orventa-e2e-" + std::to_string(::getpid());
     }
     void TearDown() override {
         if (!server_.empty()) {
-            shell(server_ + " kill-server 2>/dev/null");
+            shellOutput(server_ + " kill-server 2>/dev/null");
         }
         E2eTest::TearDown();
     }
@@ -65,12 +54,13 @@ class RealTerminal : public E2eTest {
                "[ \"$(stty -g)\" = \"$before\" ] && m=same || m=changed\n"
                "echo \"ended $status, terminal modes $m\"\n"
                "exec sleep 60\n";
-        shell(server_ + " -f /dev/null new-session -d -x 100 -y 30 'cd " + root.string() +
-              " && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC0 TERM=xterm-256color ORVENTA_DRIVES=A=" +
-              root.string() + " sh run.sh " + coreProgram() + "'");
+        shellOutput(
+            server_ + " -f /dev/null new-session -d -x 100 -y 30 'cd " + root.string() +
+            " && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC0 TERM=xterm-256color ORVENTA_DRIVES=A=" +
+            root.string() + " sh run.sh " + coreProgram() + "'");
     }
     std::string pane(const std::string& flags = "") {
-        return shell(server_ + " capture-pane -p " + flags + " 2>/dev/null");
+        return shellOutput(server_ + " capture-pane -p " + flags + " 2>/dev/null");
     }
     // Polls the pane until it shows the text, for at most five seconds.
     bool waitFor(const std::string& text) {
@@ -102,9 +92,9 @@ TEST_F(RealTerminal, ShowsTheListAndQuitsCleanly) {
     std::string coloured = lineOf(pane("-e"), 4);
     EXPECT_NE(coloured.find("\x1b[30m"), std::string::npos) << coloured;
 
-    shell(server_ + " send-keys Escape");
+    shellOutput(server_ + " send-keys Escape");
     ASSERT_TRUE(waitFor("Yes")) << pane();
-    shell(server_ + " send-keys y");
+    shellOutput(server_ + " send-keys y");
     EXPECT_TRUE(waitFor("ended 0, terminal modes same")) << pane();
 }
 

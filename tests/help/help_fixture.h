@@ -6,6 +6,7 @@
 #include "platform/dos/dos.h"
 #include "platform/pc98/pc98.h"
 #include "screen/text_screen.h"
+#include "support/test_support.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -79,17 +80,6 @@ class HelpTest : public ::testing::Test {
     std::string savedPath;
 };
 
-// Rows y1..y2 (1-based) of a dump's characters, or of its attributes.
-inline std::string dumpRows(const std::string& dump, int y1, int y2, bool attrs = false) {
-    std::istringstream in(dump);
-    std::string line, out;
-    const int offset = attrs ? 26 : 0;
-    for (int n = 1; std::getline(in, line); ++n) {
-        if (n >= y1 + offset && n <= y2 + offset) {
-            out += line + "\n";
-        }
-    }
-    return out;
-}
+using test::dumpRows;
 
 } // namespace orventa

@@ -3,6 +3,7 @@
 // keys arrive as PC-9801 key codes, Ctrl-L repaints, a terminal that cannot
 // draw a screen is refused, and every way out gives the terminal back.
 #include "platform/pc98/glyphs.h"
+#include "support/test_support.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,19 +19,7 @@
 namespace orventa::pc98 {
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    std::FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) {
-        return out;
-    }
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) {
-        out.append(buffer, n);
-    }
-    pclose(p);
-    return out;
-}
+using test::shellOutput;
 
 // Terminal columns of a UTF-8 text, by the layer's own width table.
 int columnsOf(const std::string& utf8) {
@@ -55,7 +44,7 @@ int columnsOf(const std::string& utf8) {
 class TmuxTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (run("tmux -V 2>/dev/null").rfind("tmux", 0) != 0) {
+        if (shellOutput("tmux -V 2>/dev/null").rfind("tmux", 0) != 0) {
             GTEST_SKIP() << "tmux is not installed";
         }
         socket_ = "orventa-pc98-" + std::to_string(::getpid()) + "-" +
@@ -73,14 +62,15 @@ class TmuxTest : public ::testing::Test {
     }
     // environment: more NAME=value words for env(1).
     void startProbe(const std::string& environment = "") {
-        run(tmux() + " -f /dev/null new-session -d -x 100 -y 30 'env LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
-            environment + " sh " + script_.string() + " " + PC98_TERMINAL_PROBE + "'");
+        shellOutput(tmux() +
+                    " -f /dev/null new-session -d -x 100 -y 30 'env LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
+                    environment + " sh " + script_.string() + " " + PC98_TERMINAL_PROBE + "'");
     }
     void TearDown() override {
         if (!socket_.empty()) {
             // The server leaves its socket behind; one per test would pile up.
-            std::string socketPath = run(tmux() + " display-message -p '#{socket_path}'");
-            run(tmux() + " kill-server 2>/dev/null");
+            std::string socketPath = shellOutput(tmux() + " display-message -p '#{socket_path}'");
+            shellOutput(tmux() + " kill-server 2>/dev/null");
             if (!socketPath.empty() && socketPath.back() == '\n') {
                 socketPath.pop_back();
                 std::error_code ignored;
@@ -91,7 +81,7 @@ class TmuxTest : public ::testing::Test {
     }
     std::string tmux() const { return "tmux -L " + socket_; }
     std::string pane(const char* flags = "") {
-        return run(tmux() + " capture-pane -p " + flags + " 2>/dev/null");
+        return shellOutput(tmux() + " capture-pane -p " + flags + " 2>/dev/null");
     }
     std::vector<std::string> paneLines(const char* flags = "") {
         std::vector<std::string> lines;
@@ -115,7 +105,7 @@ class TmuxTest : public ::testing::Test {
         }
         return false;
     }
-    void sendKeys(const std::string& keys) { run(tmux() + " send-keys " + keys); }
+    void sendKeys(const std::string& keys) { shellOutput(tmux() + " send-keys " + keys); }
 
     std::string socket_;
     std::filesystem::path script_;
@@ -210,19 +200,19 @@ TEST_F(TerminalTest, TypedJapaneseReachesTheConsoleAsShiftJis) {
 }
 
 TEST_F(TerminalTest, SmallTerminalShowsANoticeKeysStillCountAndTheScreenComesBack) {
-    run(tmux() + " resize-window -x 70 -y 30");
+    shellOutput(tmux() + " resize-window -x 70 -y 30");
     EXPECT_TRUE(waitFor(5, "needs a terminal of 80 x 25 (this one is 70 x 30). Enlarge it,"))
         << pane();
     EXPECT_EQ(paneLines()[1], "or press ESC until asked, then Y to quit.");
     EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
     sendKeys("q");
-    run(tmux() + " resize-window -x 80 -y 25");
+    shellOutput(tmux() + " resize-window -x 80 -y 25");
     EXPECT_TRUE(waitFor(5, "frame")) << pane();
     EXPECT_EQ(paneLines()[1].find("日本語のタイトル"), 4u);
     EXPECT_NE(pane().find("key 1071"), std::string::npos) << pane();
 
     // The probe's quit key works unseen, as the notice says the program's does.
-    run(tmux() + " resize-window -x 40 -y 10");
+    shellOutput(tmux() + " resize-window -x 40 -y 10");
     EXPECT_TRUE(waitFor(5, "press ESC until asked, then Y to quit.")) << pane();
     sendKeys("Escape");
     EXPECT_TRUE(waitFor(5, "ended 0, terminal modes same")) << pane();
@@ -231,9 +221,9 @@ TEST_F(TerminalTest, SmallTerminalShowsANoticeKeysStillCountAndTheScreenComesBac
 TEST_F(TerminalTest, CtrlLRepaintsWhatOthersWroteOverAndIsNoKey) {
     sendKeys("Tab");
     ASSERT_TRUE(waitFor(3, "key 0F09")) << pane();
-    std::string tty = run(tmux() + " display-message -p '#{pane_tty}'");
+    std::string tty = shellOutput(tmux() + " display-message -p '#{pane_tty}'");
     tty.erase(tty.find_last_not_of('\n') + 1);
-    run("printf '\\033[15;3HGARBAGE\\033[5;14HXX' > " + tty);
+    shellOutput("printf '\\033[15;3HGARBAGE\\033[5;14HXX' > " + tty);
     ASSERT_TRUE(waitFor(3, "GARBAGE")) << pane();
     sendKeys("C-l");
     EXPECT_TRUE(waitFor(3, "GARBAGE", false)) << pane();
@@ -247,9 +237,10 @@ TEST_F(TerminalTest, EscapeAndTerminateBothGiveTheTerminalBack) {
     EXPECT_TRUE(waitFor(5, "ended 0, terminal modes same")) << pane();
     EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
 
-    run(tmux() + " respawn-pane -k");
+    shellOutput(tmux() + " respawn-pane -k");
     ASSERT_TRUE(waitFor(5, "frame")) << pane();
-    run("kill -TERM $(ps -o pid= --ppid $(" + tmux() + " display-message -p '#{pane_pid}'))");
+    shellOutput("kill -TERM $(ps -o pid= --ppid $(" + tmux() +
+                " display-message -p '#{pane_pid}'))");
     EXPECT_TRUE(waitFor(5, "ended 143, terminal modes same")) << pane();
     EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
 }

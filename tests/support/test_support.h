@@ -1,0 +1,40 @@
+// Small helpers that tests of several subsystems share: rows of a screen dump
+// and the output of a shell command. Header-only, for tests alone.
+#pragma once
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+namespace orventa::test {
+
+// Rows y1..y2 (1-based) of a screen dump in the headless format, each ending
+// in "\n": the character rows, or with attrs the attribute rows.
+inline std::string dumpRows(const std::string& dump, int y1, int y2, bool attrs = false) {
+    std::istringstream in(dump);
+    std::string line, out;
+    const int offset = attrs ? 26 : 0;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (n >= y1 + offset && n <= y2 + offset) {
+            out += line + "\n";
+        }
+    }
+    return out;
+}
+
+// What a shell command writes on its standard output.
+inline std::string shellOutput(const std::string& command) {
+    std::string out;
+    std::FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) {
+        return out;
+    }
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) {
+        out.append(buffer, n);
+    }
+    pclose(p);
+    return out;
+}
+
+} // namespace orventa::test
