@@ -48,10 +48,14 @@ void useUtf8Characters() {
     }
 }
 
+// Outside the system's own codes (0-4, 9, 10): a caller must never take a
+// lost terminal for a play.
+constexpr int EXIT_TERMINAL_LOST = 74;
+
 [[noreturn]] void terminalLost() {
     restoreMachine();
     std::fprintf(stderr, "orventa: the terminal has gone\n");
-    std::exit(EXIT_FAILURE);
+    std::exit(EXIT_TERMINAL_LOST);
 }
 
 int bytesWaiting() {

@@ -245,6 +245,27 @@ TEST_F(TerminalTest, EscapeAndTerminateBothGiveTheTerminalBack) {
     EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
 }
 
+// With the hang-up signal ignored, the layer sees the terminal go away as the
+// end of its input: it cleans up and ends with a code no caller takes for a
+// play.
+TEST_F(TmuxTest, ALostTerminalEndsTheProgramWithItsOwnCode) {
+    const std::filesystem::path status = script_.string() + ".status";
+    const std::filesystem::path wrapper = script_.string() + ".lost";
+    std::ofstream(wrapper) << "trap '' HUP\n\"$1\"\necho $? > " << status.string() << "\n";
+    shellOutput(tmux() + " -f /dev/null new-session -d -x 100 -y 30 'env LANG=C.UTF-8 " +
+                "LC_ALL=C.UTF-8 sh " + wrapper.string() + " " + PC98_TERMINAL_PROBE + "'");
+    ASSERT_TRUE(waitFor(5, "frame")) << pane();
+    shellOutput(tmux() + " kill-server");
+    std::string code;
+    for (int i = 0; i < 100 && code.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream(status) >> code;
+    }
+    EXPECT_EQ(code, "74");
+    std::filesystem::remove(status);
+    std::filesystem::remove(wrapper);
+}
+
 TEST_F(TmuxTest, TerminalThatCannotPlaceTheCursorIsRefusedAndLeftAsItWas) {
     startProbe("TERM=dumb");
     EXPECT_TRUE(waitFor(5, "ended 2, terminal modes same")) << pane();
