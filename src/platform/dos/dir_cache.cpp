@@ -61,7 +61,7 @@ bool hostWritable(const struct stat& st) {
 
 namespace {
 
-uint8_t attributesOf(const std::string& hostName, const struct stat& st) {
+uint8_t attributesOf(std::string_view hostName, const struct stat& st) {
     uint8_t attrib = S_ISDIR(st.st_mode) ? ATTR_DIRECTORY : ATTR_ARCHIVE;
     if (!hostWritable(st)) {
         attrib |= ATTR_READONLY;
@@ -93,9 +93,14 @@ class ListingClock {
     uint16_t date_ = 0;
 };
 
+// What a listing keeps of an entry's status: far smaller than the whole
+// status, so the entries of a large directory move little while they grow.
 struct Found {
     std::string name;
-    struct stat st;
+    std::time_t mtime = 0;
+    ino_t inode = 0;
+    uint32_t size = 0;
+    uint8_t attrib = 0;
 };
 
 // The host entries that DOS sees as files, in readdir order; the parent's
@@ -114,14 +119,19 @@ bool readEntries(const std::string& hostDir, std::vector<Found>& found, struct s
         if (name == "." || name == "..") {
             continue;
         }
-        Found& f = found.emplace_back();
+        struct stat st;
         // Entries that vanish meanwhile, dangling links and devices are not files to DOS.
-        if (fstatat(dfd, d->d_name, &f.st, 0) != 0 ||
-            !(S_ISREG(f.st.st_mode) || S_ISDIR(f.st.st_mode))) {
-            found.pop_back();
+        if (fstatat(dfd, d->d_name, &st, 0) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
             continue;
         }
+        Found& f = found.emplace_back();
         f.name = name;
+        f.attrib = attributesOf(name, st);
+        f.mtime = st.st_mtime;
+        f.inode = st.st_ino;
+        f.size = (f.attrib & ATTR_DIRECTORY) ? 0
+                 : st.st_size > 0xFFFFFFFF   ? 0xFFFFFFFFu
+                                             : static_cast<uint32_t>(st.st_size);
     }
     closedir(dir);
     return true;
@@ -194,18 +204,16 @@ std::unique_ptr<DirListing> readListing(const std::string& hostDir, const struct
     ListingClock clock;
     listing->entries.resize(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
-        const struct stat& st = found[order[i].index].st;
+        const Found& f = found[order[i].index];
         DirEntry& e = listing->entries[i];
         e.hostName = std::move(hostNames[i]);
         e.dosName = std::move(dosNames[i]);
         e.fcb = fcbName(e.dosName);
         e.dosKey = prefixKey(e.dosName);
-        e.attrib = attributesOf(e.hostName, st);
-        e.inode = st.st_ino;
-        clock.pack(st.st_mtime, e.wrTime, e.wrDate);
-        e.size = (e.attrib & ATTR_DIRECTORY) ? 0
-                 : st.st_size > 0xFFFFFFFF   ? 0xFFFFFFFFu
-                                             : static_cast<uint32_t>(st.st_size);
+        e.attrib = f.attrib;
+        e.inode = f.inode;
+        clock.pack(f.mtime, e.wrTime, e.wrDate);
+        e.size = f.size;
     }
     indexDosNames(*listing);
     return listing;
