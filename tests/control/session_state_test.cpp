@@ -46,6 +46,17 @@ class SessionStateFile : public ::testing::Test {
         fs::remove_all(root);
     }
 
+    // A session file in startDir that names listDir, read back by a start.
+    void readBackWithListDir(const std::string& listDir) {
+        SessionState state = captureSessionState(0, 0);
+        state.listDir = listDir;
+        std::ofstream(root / "START" / "Orvepara.tmp", std::ios::binary)
+            << formatSessionState(state);
+        int top = 0;
+        int row = 0;
+        readSessionState(top, row);
+    }
+
     fs::path root;
 };
 
@@ -139,13 +150,7 @@ TEST_F(SessionStateFile, AListDirThatCannotBeMadeCurrentIsRefused) {
         ASSERT_EQ(dos::setCurrentDrive(0), 0);
         ASSERT_EQ(dos::changeDirectory("A:\\START"), 0);
         songTable.listDir = "A:\\START";
-        SessionState state = captureSessionState(0, 0);
-        state.listDir = c.listDir;
-        std::ofstream(root / "START" / "Orvepara.tmp", std::ios::binary)
-            << formatSessionState(state);
-        int top = 0;
-        int row = 0;
-        readSessionState(top, row);
+        readBackWithListDir(c.listDir);
         EXPECT_EQ(songTable.listDir, "A:\\START");
         EXPECT_EQ(dos::currentDrive(), 0);
         EXPECT_EQ(dos::getCurrentDirectory(0), "A:\\START");
@@ -164,13 +169,7 @@ TEST_F(SessionStateFile, AListDirIsTakenAsDosReportsItOnceCurrent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
-        SessionState state = captureSessionState(0, 0);
-        state.listDir = c.written;
-        std::ofstream(root / "START" / "Orvepara.tmp", std::ios::binary)
-            << formatSessionState(state);
-        int top = 0;
-        int row = 0;
-        readSessionState(top, row);
+        readBackWithListDir(c.written);
         EXPECT_EQ(songTable.listDir, c.listDir);
     }
 }
