@@ -3,6 +3,7 @@ JOBS    ?= $(shell nproc)
 BIN     := build/debug/bin
 SOURCES  = $(shell git ls-files '*.cpp' '*.h')
 FUZZ_SECONDS ?= 30
+MONKEY_KEYS ?= 100000
 
 .PHONY: all build run test test-debug test-asan format format-check fuzz bench clean
 
@@ -36,10 +37,14 @@ format-check:
 	clang-format --dry-run --Werror $(SOURCES)
 
 # Each fuzz target runs for FUZZ_SECONDS; new finds go to build/fuzz/finds.
+# Then the monkey test drives the sanitizer build with MONKEY_KEYS random keys.
 fuzz:
 	cmake --preset fuzz -DORVENTA_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 	cmake --build --preset fuzz --target fuzz-run
+	cmake --preset asan-ubsan >/dev/null
+	cmake --build --preset asan-ubsan -j $(JOBS)
+	ORVENTA_MONKEY_KEYS=$(MONKEY_KEYS) ctest --preset asan-ubsan -L monkey
 
 bench:
 	cmake --preset release >/dev/null

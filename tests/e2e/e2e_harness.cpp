@@ -22,6 +22,8 @@ std::string coreProgram() {
 
 namespace {
 
+constexpr unsigned RUN_SECONDS_LIMIT = 60;
+
 std::string readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -144,6 +146,8 @@ RunResult E2eTest::run(const std::vector<std::string>& args, const std::string& 
             chdir(dir.c_str()) != 0) {
             _exit(126);
         }
+        // A hung run ends by the alarm's signal instead of holding up the suite.
+        alarm(RUN_SECONDS_LIMIT);
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }

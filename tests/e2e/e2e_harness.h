@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 std::string coreProgram();
 
 struct RunResult {
-    int exitCode = -1;
-    std::string dump; // empty when none was written
+    int exitCode = -1; // -1 when a signal ended it (a run is stopped after 60 s)
+    std::string dump;  // empty when none was written
     std::string errorText;
 };
 

@@ -132,6 +132,14 @@ std::optional<uint16_t> namedKeyCode(std::string_view name) {
     return std::nullopt;
 }
 
+std::vector<std::string_view> keyScriptNames() {
+    std::vector<std::string_view> names;
+    for (const NamedKey& k : NAMED_KEYS) {
+        names.push_back(k.name);
+    }
+    return names;
+}
+
 KeyPress keyPressOf(uint16_t keyCode) {
     KeyPress press{keyCode, {}};
     if (keyCode == KEYCODE_HELP) {

@@ -48,6 +48,8 @@ uint16_t asciiKeyCode(unsigned char c);
 // Key names of the key script: ESC RETURN TAB BS SPACE UP DOWN LEFT RIGHT
 // ROLLUP ROLLDOWN HELP XFER INS DEL HOME F1-F10.
 std::optional<uint16_t> namedKeyCode(std::string_view name);
+// Every key name namedKeyCode knows, in the table's order.
+std::vector<std::string_view> keyScriptNames();
 
 KeyPress keyPressOf(uint16_t keyCode);
 
