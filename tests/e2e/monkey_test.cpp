@@ -7,6 +7,7 @@
 #include "e2e_harness.h"
 #include "platform/pc98/key_map.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
@@ -19,7 +20,10 @@
 namespace orventa::e2e {
 namespace {
 
+constexpr int QUIT = 0;
 constexpr int SCRIPT_USED_UP = 124;
+// The ways a run may end; a command that ends the program adds its code.
+constexpr int ENDINGS[] = {QUIT, SCRIPT_USED_UP};
 constexpr int DEFAULT_KEYS = 2400;
 constexpr int SEEDS[] = {1, 7, 42, 1995};
 constexpr int64_t NOON_1995_03_01 = 794059200;
@@ -165,7 +169,7 @@ TEST_P(Monkey, EndsCleanlyWithAConsistentList) {
         SCOPED_TRACE("run " + std::to_string(runs) + (args.empty() ? "" : " with " + args[0]) +
                      ", keys: " + script);
         RunResult r = run(args, script);
-        ASSERT_TRUE(r.exitCode == 0 || r.exitCode == SCRIPT_USED_UP)
+        ASSERT_NE(std::find(std::begin(ENDINGS), std::end(ENDINGS), r.exitCode), std::end(ENDINGS))
             << "exit code " << r.exitCode << "\n"
             << r.errorText;
         ASSERT_EQ(r.errorText.find("Sanitizer"), std::string::npos) << r.errorText;
