@@ -1,84 +1,63 @@
-// Bytes the renderer sends to a terminal for moving the list's highlight bar
-// by one row, against a full repaint of the same full screen (the baseline).
-// The terminal is a file, so every byte ncurses writes is counted.
+// Bytes the renderer sends to a terminal for moving the list's cursor bar by
+// one row, against a full repaint of the same main screen (the baseline). The
+// screen is the program's own: the frame, the status line, the directory row
+// and a page of a 1200-song table with Shift-JIS titles, drawn by the code
+// that draws them in a run. The terminal is a file, so every byte ncurses
+// writes is counted.
+#include "catalogue/song_table.h"
+#include "control/main_screen.h"
+#include "listview/list_view.h"
 #include "platform/codepage/codepage.h"
+#include "platform/pc98/pc98.h"
 #include "platform/pc98/renderer.h"
+#include "screen/text_screen.h"
+#include "settings/player_options.h"
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
-namespace pc98 = orventa::pc98;
-
+namespace orventa {
 namespace {
 
-constexpr uint16_t ATTR_WHITE = 0xE1;
-constexpr uint16_t ATTR_WHITE_REV = 0xE5;
-constexpr uint16_t ATTR_GREEN = 0x81;
-constexpr uint16_t ATTR_CYAN_REV = 0xA5;
+constexpr int SONGS = 1200;
 
-void put(int x, int y, uint16_t word, uint16_t attr) {
-    int i = (y - 1) * pc98::VRAM_COLUMNS + (x - 1);
-    pc98::textVram().chars[i] = word;
-    pc98::textVram().attrs[i] = attr;
-}
-
-void print(int x, int y, const std::string& sjis, uint16_t attr) {
-    for (size_t i = 0; i < sjis.size() && x <= pc98::VRAM_COLUMNS; ++i) {
-        auto s1 = static_cast<unsigned char>(sjis[i]);
-        if (!orventa::codepage::isSjisLeadByte(s1)) {
-            put(x++, y, s1, attr);
-            continue;
+void fillSongs() {
+    const std::string japanese = codepage::sjis("交響組曲「ドラゴン」序曲");
+    for (int i = 0; i < TABLE_SLOTS; ++i) {
+        auto entry = std::make_unique<SongEntry>();
+        if (i < SONGS) {
+            entry->kind = KIND_MID;
+            std::snprintf(entry->fileName, sizeof entry->fileName, "SONG%04d.MID", i);
+            std::snprintf(entry->title, sizeof entry->title, "%s %d",
+                          i % 2 == 0 ? japanese.c_str() : "Overture and March", i);
+            std::snprintf(entry->dateTime, sizeof entry->dateTime,
+                          "1995/%02d/%02d \x86\x45 21:%02d:00", 1 + i % 12, 1 + i % 28, i % 60);
+            entry->path = std::string("A:\\MUSIC\\GAME\\") + entry->fileName;
+        } else {
+            makeEndRecord(*entry);
         }
-        auto s2 = static_cast<unsigned char>(sjis[++i]);
-        int j1 = (s1 - (s1 >= 0xE0 ? 0xB0 : 0x70)) * 2 - (s2 < 0x9F ? 1 : 0);
-        int j2 = s2 < 0x9F ? s2 - (s2 >= 0x80 ? 0x20 : 0x1F) : s2 - 0x7E;
-        auto word = static_cast<uint16_t>(j2 << 8 | (j1 - 0x20));
-        put(x++, y, word, attr);
-        if (j1 - 0x20 < 9 || j1 - 0x20 > 11) {
-            put(x++, y, static_cast<uint16_t>(word | 0x80), attr);
-        }
+        songTable.viewTable[i] = entry.get();
+        songTable.loadTable[i] = std::move(entry);
     }
+    songTable.loadCount = SONGS;
+    songTable.viewCount = SONGS;
+    songTable.listDir = "A:\\MUSIC\\GAME";
 }
 
-void fillAttrRow(int x1, int x2, int y, uint16_t attr) {
-    for (int x = x1; x <= x2; ++x) {
-        pc98::textVram().attrs[(y - 1) * pc98::VRAM_COLUMNS + (x - 1)] = attr;
-    }
-}
-
-// A full list screen: title, status, directory, 20 songs with Japanese
-// titles and separators, banner and function-key labels.
-void drawListScreen() {
-    for (int y = 1; y <= pc98::VRAM_ROWS; ++y) {
-        print(1, y, std::string(80, ' '), ATTR_WHITE);
-    }
-    print(2, 1, "Pelux Utility REVIVIV  Ver.3.2", ATTR_WHITE);
-    fillAttrRow(1, 80, 1, ATTR_WHITE_REV);
-    print(1, 2, "SC-55  GS  REV:0  KEY:+0  TEMPO:100  BATCH:OFF  REPEAT:OFF", ATTR_WHITE);
-    print(1, 3, std::string("A:\\MUSIC\\GAME") + std::string(66, ' '), ATTR_WHITE_REV);
-    std::string sep = "\x86\x45";
-    std::string title = orventa::codepage::sjis("交響組曲「ドラゴン」序曲とマーチ");
-    for (int row = 0; row < 20; ++row) {
-        char number[8];
-        std::snprintf(number, sizeof number, "%5d", row + 1);
-        print(1, 4 + row, number, ATTR_GREEN);
-        print(8, 4 + row,
-              "SONG" + std::to_string(1000 + row) + ".MID" + sep + title + sep + "95-03-12 " + sep +
-                  "21:04",
-              ATTR_WHITE);
-    }
-    print(1, 24,
-          std::string(" Orventa  f11/End: HELP  f12: XFER  PgUp/PgDn: ROLL") + std::string(29, ' '),
-          ATTR_WHITE_REV);
-    const char* labels[] = {"PELUX ", "CHOICE", "SELECT", "SEARCH", " PLAY ",
-                            "RANDOM", " SORT ", "BAT_MD", " FILE ", "DRIVE "};
-    for (int i = 0; i < 10; ++i) {
-        print(i < 5 ? 7 * i + 5 : 7 * i + 8, 25, labels[i], ATTR_CYAN_REV);
-    }
-    fillAttrRow(1, 80, 4, ATTR_WHITE_REV);
+// The main screen as a run shows it after start-up, the bar on the first
+// song; row 25 is the program's once the console's key row is hidden.
+void drawWholeMainScreen() {
+    pc98::hideFunctionKeyRow();
+    initScreen();
+    clearWindow(ATTR_WHITE);
+    drawMainScreen();
+    setBaseWindow(1, 4, 80, 23, ATTR_WHITE);
+    drawListPage(listView.listTop);
+    showCursorBar(listView.listRow, listView.listTop);
 }
 
 long bytesOfPresent(pc98::TerminalRenderer& renderer, std::FILE* out) {
@@ -90,8 +69,10 @@ long bytesOfPresent(pc98::TerminalRenderer& renderer, std::FILE* out) {
 }
 
 } // namespace
+} // namespace orventa
 
 int main() {
+    using namespace orventa;
     std::setlocale(LC_CTYPE, "C.UTF-8");
     setenv("COLUMNS", "80", 1);
     setenv("LINES", "25", 1);
@@ -101,11 +82,18 @@ int main() {
         std::perror("pc98_bar_move_bench");
         return 1;
     }
+    if (pc98::startHeadless("") != 0) {
+        return 1;
+    }
     auto renderer = pc98::TerminalRenderer::open("xterm-256color", out, in);
     if (!renderer) {
         return 1;
     }
-    drawListScreen();
+    buildDefaultOptions();
+    resetOptionsToDefaults();
+    fillSongs();
+    listView = ListViewState{};
+    drawWholeMainScreen();
     bytesOfPresent(*renderer, out);
 
     constexpr int REPAINTS = 10;
@@ -116,22 +104,25 @@ int main() {
     }
     repaintBytes /= REPAINTS;
 
-    constexpr int MOVES = 19;
+    // A DOWN key as the main loop handles it, on every row of the page.
+    constexpr int MOVES = LIST_PAGE_ROWS - 1;
     long moveBytes = 0;
-    for (int row = 4; row < 4 + MOVES; ++row) {
-        fillAttrRow(1, 80, row, ATTR_WHITE);
-        fillAttrRow(1, 6, row, ATTR_GREEN);
-        fillAttrRow(1, 80, row + 1, ATTR_WHITE_REV);
+    for (int i = 0; i < MOVES; ++i) {
+        hideCursorBar(listView.listRow, listView.listTop);
+        listCursorDown(listView.listTop, listView.listRow);
+        showCursorBar(listView.listRow, listView.listTop);
         moveBytes += bytesOfPresent(*renderer, out);
     }
     moveBytes /= MOVES;
     renderer.reset();
 
-    std::printf("full repaint (baseline): %ld bytes\n", repaintBytes);
-    std::printf("bar move by one row:     %ld bytes\n", moveBytes);
-    std::printf("ratio: %.1f%% of a full repaint (goal: at most 10%%)\n",
+    std::printf("main screen, %d songs\n", SONGS);
+    std::printf("  full repaint (baseline): %ld bytes\n", repaintBytes);
+    std::printf("  bar move by one row:     %ld bytes\n", moveBytes);
+    std::printf("  ratio: %.1f%% of a full repaint (goal: at most 10%%)\n",
                 100.0 * static_cast<double>(moveBytes) / static_cast<double>(repaintBytes));
     std::fclose(out);
     std::fclose(in);
+    freeSongTable();
     return 0;
 }
