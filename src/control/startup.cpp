@@ -78,7 +78,9 @@ void loadCatalogue() {
     unmarkAll(songTable.loadCount);
 }
 
-// Steps 1-10 of every start, the shuffle pass included.
+// What every start needs before the first argument is acted on, the shuffle
+// pass included: the platform, the drive tables, the hooks and the
+// environment.
 int prepareMachine(int argc, const char* const* argv) {
     std::string errorText;
     if (dos::startDos(errorText) != 0) {

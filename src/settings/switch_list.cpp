@@ -1,5 +1,6 @@
 // buildSwitchList: the live options as the player's command-line switches,
-// in the one order the player has always been given them.
+// in one fixed order: the command lines written into the play files depend
+// on it.
 #include "settings/player_options.h"
 
 #include <array>
@@ -14,7 +15,8 @@ namespace orventa {
 namespace {
 
 // A slot whose value picks its switch from a table; an empty text emits
-// nothing. Together these are steps 1-25, slot 16 never emits.
+// nothing. The value switches go out first, in the order of this table;
+// slot 16 has no switch.
 constexpr std::size_t MOST_SWITCH_VALUES = 21;
 
 struct ValueSwitch {
