@@ -3,15 +3,13 @@
 // session state, the screen, the catalogue and the main list loop.
 #include "control/startup.h"
 
-#include "catalogue/cache_files.h"
-#include "catalogue/directory_scan.h"
 #include "catalogue/song_table.h"
 #include "control/main_list_loop.h"
 #include "control/main_screen.h"
 #include "control/session_state.h"
 #include "help/help_viewer.h"
+#include "listview/list_reload.h"
 #include "listview/list_view.h"
-#include "listview/marks.h"
 #include "listview/random_numbers.h"
 #include "listview/status_line.h"
 #include "platform/dos/dos.h"
@@ -66,16 +64,6 @@ uint16_t findCache() {
     }
     dos::closeFile(file);
     return 1;
-}
-
-void loadCatalogue() {
-    FormatKind filter = settingsState.liveOptions.formatFilter;
-    if (settingsState.allDriveMode == 1) {
-        loadCache(filter);
-    } else {
-        scanDirectory(songTable.listDir, filter);
-    }
-    unmarkAll(songTable.loadCount);
 }
 
 // What every start needs before the first argument is acted on, the shuffle
@@ -145,8 +133,7 @@ int runOrventa(int argc, const char* const* argv) {
     buildDefaultOptions();
     resetOptionsToDefaults();
 
-    // The cursor lives in listView: the list view's own redraws (the display
-    // mode key) start from listView.listTop.
+    // The cursor lives in listView, where the session state restores it.
     listView.listTop = 0;
     listView.listRow = 0;
     if (mode != StartMode::Fresh) {
@@ -159,8 +146,7 @@ int runOrventa(int argc, const char* const* argv) {
 
     startScreen();
     loadCatalogue();
-    mainListLoop(listView.listTop, listView.listRow);
-    endProgram(ExitCode::Quit);
+    endProgram(mainListLoop());
 }
 
 void restoreExitScreen() {
