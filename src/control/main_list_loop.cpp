@@ -66,22 +66,14 @@ int confirmQuit() {
         const KeyCode key = readKey();
         if (isLetterKey(key, 'Y') || isLetterKey(key, 'N')) {
             yes = isLetterKey(key, 'Y');
-            break;
-        }
-        switch (key) {
-        case KEYCODE_LEFT:
-        case KEYCODE_RIGHT:
-            yes = !yes;
-            break;
-        case KEYCODE_RETURN:
             finished = true;
-            break;
-        case KEYCODE_ESC:
+        } else if (key == KEYCODE_LEFT || key == KEYCODE_RIGHT) {
+            yes = !yes;
+        } else if (key == KEYCODE_RETURN) {
+            finished = true;
+        } else if (key == KEYCODE_ESC) {
             cancelled = true;
             finished = true;
-            break;
-        default:
-            break;
         }
     }
     closeWindow();
