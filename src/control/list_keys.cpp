@@ -16,13 +16,14 @@ namespace orventa {
 
 namespace {
 
-// A list view operation on the cursor.
+// A list view operation on the cursor; it draws what it changes.
 template <void (*operation)(int& listTop, int& listRow)> ListReactions onCursor() {
     operation(listView.listTop, listView.listRow);
     return {};
 }
 
-// An operation that leaves the same reactions every time.
+// An operation that leaves the same reactions every time; the list view's
+// modes and the display mode draw their rows themselves.
 template <void (*operation)(), ReactionFlags flags> ListReactions then() {
     operation();
     return {flags};
@@ -89,7 +90,7 @@ constexpr ListKeyBinding LIST_KEYS[] = {
     {keys(KEYCODE_DOWN), true, onCursor<listCursorDown>},
     {keys(KEYCODE_ROLL_UP), true, onCursor<listPageBack>},
     {keys(KEYCODE_ROLL_DOWN), true, onCursor<listPageForward>},
-    {keys(KEYCODE_TAB, KEYCODE_XFER), false, then<toggleDisplayMode, 0>},
+    {keys(KEYCODE_TAB, KEYCODE_XFER), false, then<toggleDisplayMode, REACT_NONE>},
     // Marks and narrowing.
     {keys(KEYCODE_SPACE), true, mark},
     {keys(charKey('+'), charKey('*'), KEYCODE_KEYPAD_STAR, KEYCODE_KEYPAD_PLUS), true, markEvery},
@@ -108,8 +109,8 @@ constexpr ListKeyBinding LIST_KEYS[] = {
     {keys(letterKeys('S'), KEYCODE_F7), true, onCursor<sortMenu>},
     {keys(letterKeys('R'), KEYCODE_F6), true, shuffle},
     // Play modes, help and quit.
-    {keys(letterKeys('E'), KEYCODE_F8), false, then<toggleBatchMode, 0>},
-    {keys(KEYCODE_BS), false, then<toggleRepeatMode, 0>},
+    {keys(letterKeys('E'), KEYCODE_F8), false, then<toggleBatchMode, REACT_NONE>},
+    {keys(KEYCODE_BS), false, then<toggleRepeatMode, REACT_NONE>},
     {keys(KEYCODE_HELP), false, help},
     {keys(KEYCODE_ESC), false, quit},
 };

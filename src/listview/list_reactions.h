@@ -8,6 +8,7 @@
 namespace orventa {
 
 using ReactionFlags = unsigned;
+constexpr ReactionFlags REACT_NONE = 0; // the command drew all it changed
 // reloadList: the list replaced, with the four that follow.
 constexpr ReactionFlags REACT_RELOAD_LIST = 1u << 0;
 constexpr ReactionFlags REACT_STATUS_LINE = 1u << 1;    // drawStatusLine
