@@ -82,9 +82,9 @@ std::string textOf(const char* field, std::size_t size) {
 }
 
 void appendValueSwitches(SwitchList& list, const PlayerOptions& options) {
-    for (const ValueSwitch& step : VALUE_SWITCHES) {
-        const auto value = static_cast<std::size_t>(slotValue(options, step.slotIndex));
-        const char* text = value < MOST_SWITCH_VALUES ? step.texts[value] : nullptr;
+    for (const ValueSwitch& entry : VALUE_SWITCHES) {
+        const auto value = static_cast<std::size_t>(slotValue(options, entry.slotIndex));
+        const char* text = value < MOST_SWITCH_VALUES ? entry.texts[value] : nullptr;
         if (text != nullptr && *text != '\0') {
             appendSwitch(list, text);
         }
@@ -106,10 +106,10 @@ void appendFastForward(SwitchList& list, const PlayerOptions& options) {
 }
 
 void appendNumberSwitches(SwitchList& list, const PlayerOptions& options) {
-    for (const NumberSwitch& step : NUMBER_SWITCHES) {
-        const int value = slotValue(options, step.slotIndex);
-        if (step.onlyPositive ? value > 0 : value != 0) {
-            appendSwitch(list, step.prefix + std::to_string(value));
+    for (const NumberSwitch& entry : NUMBER_SWITCHES) {
+        const int value = slotValue(options, entry.slotIndex);
+        if (entry.onlyPositive ? value > 0 : value != 0) {
+            appendSwitch(list, entry.prefix + std::to_string(value));
         }
     }
 }
