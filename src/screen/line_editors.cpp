@@ -36,7 +36,7 @@ KeyCode editDecimal(int& variable, int width, int x, int y, int helpTopic, bool 
             value = value * 10 + (ch - '0');
             printAt(x, y, numberField(negative ? -value : value, width));
             ++digits;
-        } else if (key == KEY_HELP && helpTopic != 0) {
+        } else if (key == KEYCODE_HELP && helpTopic != 0) {
             openHelpTopic(helpTopic);
         } else if (ch < 0x20) {
             break;
