@@ -2,6 +2,7 @@
 // by one row, against a full repaint of the same full screen (the baseline).
 // The terminal is a file, so every byte ncurses writes is counted.
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/pc98/renderer.h"
 
 #include <clocale>
@@ -28,7 +29,7 @@ void put(int x, int y, uint16_t word, uint16_t attr) {
 void print(int x, int y, const std::string& sjis, uint16_t attr) {
     for (size_t i = 0; i < sjis.size() && x <= pc98::VRAM_COLUMNS; ++i) {
         auto s1 = static_cast<unsigned char>(sjis[i]);
-        if (!orventa::codepage::isSjisLeadByte(s1)) {
+        if (!orventa::codepage::PRINTER_LEAD_BYTES.contains(s1)) {
             put(x++, y, s1, attr);
             continue;
         }

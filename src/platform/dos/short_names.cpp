@@ -4,6 +4,7 @@
 #include "platform/dos/short_names.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 
 #include <algorithm>
 #include <array>
@@ -14,14 +15,8 @@
 namespace orventa::dos {
 namespace {
 
-using codepage::isSjisLeadByte;
-
 constexpr std::size_t BASE_MAX = 8;
 constexpr std::size_t EXT_MAX = 3;
-
-bool isTrailByte(unsigned char b) {
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
 
 // Bytes DOS accepts in a name, besides the two-byte characters; a table, as
 // every byte of every name on a listing or a path is looked up.
@@ -46,8 +41,8 @@ unsigned char upperByte(unsigned char b) {
 }
 
 bool isPair(std::string_view s, std::size_t i) {
-    return isSjisLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() &&
-           isTrailByte(static_cast<unsigned char>(s[i + 1]));
+    return codepage::PRINTER_LEAD_BYTES.contains(s[i]) && i + 1 < s.size() &&
+           codepage::isTrailByte(static_cast<unsigned char>(s[i + 1]));
 }
 
 // One part of an alias: spaces and dots dropped, bytes DOS does not accept
