@@ -70,19 +70,6 @@ std::string aliasPart(std::string_view s, std::size_t limit) {
     return out;
 }
 
-// The longest prefix of at most limit bytes that does not split a pair.
-std::string cutSjis(const std::string& s, std::size_t limit) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        std::size_t step = isPair(s, i) ? 2 : 1;
-        if (i + step > limit) {
-            break;
-        }
-        i += step;
-    }
-    return s.substr(0, i);
-}
-
 // The base and extension an alias is made from: leading dots dropped, split at
 // the last dot. Works on host names too, as '.' is never a trail byte.
 std::pair<std::string_view, std::string_view> aliasSource(std::string_view name) {
@@ -110,7 +97,10 @@ std::string aliasOf(std::string_view sjisBase, std::string_view sjisExt,
     for (unsigned n = 1;; ++n) {
         std::string tail = std::to_string(n);
         tail.insert(tail.begin(), '~');
-        std::string candidate = cutSjis(base, BASE_MAX - tail.size()) + tail;
+        std::string candidate =
+            codepage::cutText(base, BASE_MAX - tail.size(), codepage::PRINTER_LEAD_BYTES,
+                              codepage::SplitCharacter::drop) +
+            tail;
         if (!ext.empty()) {
             candidate.push_back('.');
             candidate.append(ext);
