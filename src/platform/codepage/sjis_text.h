@@ -1,7 +1,7 @@
 // Shift-JIS byte text as the system reads it, never converted: which bytes
-// lead a two-byte character for each reader, the one cut that never leaves
-// half a character, the scan that steps over two-byte characters, and DOS
-// path text. All offsets and lengths are in bytes; a two-byte character is a
+// lead a two-byte character for each reader, the one cut that never splits
+// a character at its limit, the scan that steps over two-byte characters,
+// and DOS path text. All offsets and lengths are in bytes; a two-byte character is a
 // lead byte and the byte after it, whatever that byte is.
 #pragma once
 
@@ -102,10 +102,9 @@ PathParts splitPath(std::string_view dosPath);
 // The path's last component, base name and extension together.
 std::string_view fileNameOf(std::string_view dosPath);
 
-// Directory text as DOS paths are joined: whether its last character is a
-// backslash, the directory with a backslash appended unless it ends in one,
-// and a name appended to that.
-bool endsInBackslash(std::string_view dosDir);
+// Directory text as DOS paths are joined: the directory with a backslash
+// appended unless its last character is one (a trail byte 0x5C is none), and
+// a name appended to that.
 std::string withBackslash(std::string_view dosDir);
 std::string joinPath(std::string_view dosDir, std::string_view name);
 

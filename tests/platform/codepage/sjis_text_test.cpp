@@ -152,7 +152,6 @@ TEST(JoinPath, DirectoriesJoinWithOneBackslash) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dir);
-        EXPECT_EQ(endsInBackslash(c.dir), std::string_view(c.dir) == c.withSlash);
         EXPECT_EQ(withBackslash(c.dir), c.withSlash);
         EXPECT_EQ(joinPath(c.dir, "SONG.MID"), std::string(c.withSlash) + "SONG.MID");
     }
