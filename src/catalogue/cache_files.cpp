@@ -3,11 +3,11 @@
 #include "catalogue/cache_files.h"
 
 #include "catalogue/classification.h"
-#include "catalogue/path_text.h"
 #include "catalogue/read_line.h"
 #include "catalogue/table_fill.h"
 #include "help/help_viewer.h"
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "platform/pc98/pc98.h"
 #include "screen/text_screen.h"
@@ -113,22 +113,6 @@ int walkSubdirectories(std::string_view directory, std::string_view pattern,
     return WALK_DONE;
 }
 
-// A lone lead byte at a text's end would pair with the list's next byte.
-template <std::size_t N> void blankLoneLeadByteAtEnd(char (&text)[N]) {
-    std::size_t i = 0;
-    while (i < N && text[i] != '\0') {
-        if (codepage::isSjisLeadByte(static_cast<unsigned char>(text[i]))) {
-            if (i + 1 >= N || text[i + 1] == '\0') {
-                text[i] = ' ';
-                return;
-            }
-            i += 2;
-        } else {
-            i += 1;
-        }
-    }
-}
-
 // The shape formatDateTime gives: byte order is time order, and the list
 // has room for exactly its 21 cells.
 bool isDateTimeText(const char (&dateTime)[DATE_TIME_BYTES]) {
@@ -151,7 +135,9 @@ void checkCachedTexts(SongEntry& entry) {
     const std::size_t length = std::strlen(entry.title);
     std::fill(entry.title + length, entry.title + TITLE_TEXT_BYTES, ' ');
     std::fill(entry.title + TITLE_TEXT_BYTES, std::end(entry.title), '\0');
-    blankLoneLeadByteAtEnd(entry.fileName);
+    // A lone lead byte at the name's end would pair with the list's next byte.
+    codepage::cutField(entry.fileName, FILE_NAME_BYTES, codepage::PRINTER_LEAD_BYTES,
+                       codepage::SplitCharacter::blank);
     if (!isDateTimeText(entry.dateTime)) {
         std::fill(std::begin(entry.dateTime), std::end(entry.dateTime), '\0');
     }

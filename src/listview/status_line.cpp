@@ -4,7 +4,7 @@
 #include "listview/status_line.h"
 
 #include "listview/sort_list.h"
-#include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "screen/fields.h"
 #include "screen/text_screen.h"
 #include "settings/player_options.h"

@@ -123,16 +123,6 @@ std::optional<std::string> fullPath(std::string_view dosPath);
 std::optional<std::string> hostPathOf(std::string_view dosPath);
 std::optional<std::string> dosPathOfHost(std::string_view hostPath);
 
-// A DOS path split like fnsplit: "A:", "\MUSIC\", "SONG", ".MID" (each part
-// empty when absent; the extension keeps its dot).
-struct PathParts {
-    std::string drive;
-    std::string dir;
-    std::string name;
-    std::string ext;
-};
-PathParts splitPath(std::string_view dosPath);
-
 // ---- Find first / find next ------------------------------------------------
 
 // The result of a search, like the DOS transfer area: attribute, packed time

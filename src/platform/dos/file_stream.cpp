@@ -3,6 +3,7 @@
 // read or being written; text mode converts line ends at the buffer's edge.
 // A write error sticks: later writes and the close report it too.
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos_state.h"
 #include "platform/dos/file_seam.h"
 #include "platform/dos/short_names.h"
@@ -421,13 +422,13 @@ int deleteFile(std::string_view dosPath) {
 }
 
 int renameFile(std::string_view oldDosPath, std::string_view newDosPath) {
-    PathParts target = splitPath(newDosPath);
-    std::string newName = target.name + target.ext;
+    const codepage::PathParts target = codepage::splitPath(newDosPath);
+    std::string newName = std::string(target.name).append(target.ext);
     auto newHostName = codepage::sjisToUtf8(newName);
     if (!isShortName(newName) || !newHostName) {
         return -1;
     }
-    std::string targetDir = target.drive + target.dir;
+    std::string targetDir = std::string(target.drive).append(target.dir);
     std::string hostDir;
     int rc = withFreshRetry(oldDosPath, LastComponent::MustExist, [&](const Resolved& r) {
         errno = EACCES;

@@ -4,6 +4,7 @@
 #include "platform/dos/short_names.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 
 #include <algorithm>
 #include <array>
@@ -14,14 +15,8 @@
 namespace orventa::dos {
 namespace {
 
-using codepage::isSjisLeadByte;
-
 constexpr std::size_t BASE_MAX = 8;
 constexpr std::size_t EXT_MAX = 3;
-
-bool isTrailByte(unsigned char b) {
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
 
 // Bytes DOS accepts in a name, besides the two-byte characters; a table, as
 // every byte of every name on a listing or a path is looked up.
@@ -46,8 +41,8 @@ unsigned char upperByte(unsigned char b) {
 }
 
 bool isPair(std::string_view s, std::size_t i) {
-    return isSjisLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() &&
-           isTrailByte(static_cast<unsigned char>(s[i + 1]));
+    return codepage::PRINTER_LEAD_BYTES.contains(s[i]) && i + 1 < s.size() &&
+           codepage::isTrailByte(static_cast<unsigned char>(s[i + 1]));
 }
 
 // One part of an alias: spaces and dots dropped, bytes DOS does not accept
@@ -73,19 +68,6 @@ std::string aliasPart(std::string_view s, std::size_t limit) {
         out.push_back(static_cast<char>(isNameByte(b) ? upperByte(b) : '_'));
     }
     return out;
-}
-
-// The longest prefix of at most limit bytes that does not split a pair.
-std::string cutSjis(const std::string& s, std::size_t limit) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        std::size_t step = isPair(s, i) ? 2 : 1;
-        if (i + step > limit) {
-            break;
-        }
-        i += step;
-    }
-    return s.substr(0, i);
 }
 
 // The base and extension an alias is made from: leading dots dropped, split at
@@ -115,7 +97,10 @@ std::string aliasOf(std::string_view sjisBase, std::string_view sjisExt,
     for (unsigned n = 1;; ++n) {
         std::string tail = std::to_string(n);
         tail.insert(tail.begin(), '~');
-        std::string candidate = cutSjis(base, BASE_MAX - tail.size()) + tail;
+        std::string candidate =
+            codepage::cutText(base, BASE_MAX - tail.size(), codepage::PRINTER_LEAD_BYTES,
+                              codepage::SplitCharacter::drop) +
+            tail;
         if (!ext.empty()) {
             candidate.push_back('.');
             candidate.append(ext);

@@ -123,26 +123,5 @@ TEST_F(DosPaths, RemovedDirectoryFailsQuietly) {
     EXPECT_EQ(getCurrentDirectory(), "A:\\");
 }
 
-TEST(SplitPath, PartsLikeFnsplit) {
-    struct Case {
-        std::string path, drive, dir, name, ext;
-    } cases[] = {
-        {"A:\\MUSIC\\SONG.MID", "A:", "\\MUSIC\\", "SONG", ".MID"},
-        {"SONG", "", "", "SONG", ""},
-        {"A:SONG.MID", "A:", "", "SONG", ".MID"},
-        {"A:\\", "A:", "\\", "", ""},
-        {"\\DIR.X\\FILE", "", "\\DIR.X\\", "FILE", ""},
-        {sjis("A:\\表\\曲.MID"), "A:", sjis("\\表\\"), sjis("曲"), ".MID"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        PathParts p = splitPath(c.path);
-        EXPECT_EQ(p.drive, c.drive);
-        EXPECT_EQ(p.dir, c.dir);
-        EXPECT_EQ(p.name, c.name);
-        EXPECT_EQ(p.ext, c.ext);
-    }
-}
-
 } // namespace
 } // namespace orventa::dos
