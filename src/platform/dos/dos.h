@@ -206,6 +206,30 @@ bool hasError(DosFile* file);
 int deleteFile(std::string_view dosPath);
 int renameFile(std::string_view oldDosPath, std::string_view newDosPath);
 
+// ---- Whole-file writes -----------------------------------------------------
+
+// A file that matters is replaced whole or not at all. openWholeFile starts
+// a new file beside its target, under a hidden temporary name that it
+// creates exclusively (never through a name that exists, a link included);
+// the stream takes the same write calls as any other (writeFile, writeText,
+// printText). commitWholeFile then puts it in place; abandonWholeFile, or a
+// closeFile of the stream (which reports -1), drops it. Mode "w" or "wt"
+// (text) or "wb" (binary). An existing target keeps its host name, also when
+// the DOS path names it by its alias. nullptr when the target is a
+// directory or read-only, its drive or directory is missing or
+// write-protected, its name cannot be represented, or the host refuses.
+DosFile* openWholeFile(std::string_view dosPath, const char* mode);
+
+// Writes out the stream, puts its bytes on the disk, closes it and renames it
+// over the target in one step. 0; or -1 when any write of the stream, the
+// sync, the close or the rename failed: the temporary is removed and the
+// target keeps its old bytes. Frees the stream in every case.
+int commitWholeFile(DosFile* file);
+
+// Closes the stream and removes its temporary; the target is untouched.
+// Frees the stream.
+void abandonWholeFile(DosFile* file);
+
 // ---- Environment -----------------------------------------------------------
 
 // A variable of the environment as the system sees it. TMP, TEMP, RUVEZEV

@@ -60,6 +60,22 @@ int FileSeam::deleteHost(const char* hostPath) {
     return ::unlink(hostPath);
 }
 
+int FileSeam::createHost(const char* hostPath, mode_t mode) {
+    return ::open(hostPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+int FileSeam::syncHost(int fd) {
+    int rc;
+    do {
+        rc = ::fsync(fd);
+    } while (rc < 0 && errno == EINTR);
+    return rc;
+}
+
+int FileSeam::replaceHost(const char* oldHostPath, const char* newHostPath) {
+    return ::rename(oldHostPath, newHostPath);
+}
+
 FileSeam& fileSeam() {
     return *installedSeam;
 }
@@ -130,6 +146,30 @@ int FailingFileSeam::deleteHost(const char* hostPath) {
         return -1;
     }
     return FileSeam::deleteHost(hostPath);
+}
+
+int FailingFileSeam::createHost(const char* hostPath, mode_t mode) {
+    if (failsNow(CALL_CREATE)) {
+        errno = errnoValue_;
+        return -1;
+    }
+    return FileSeam::createHost(hostPath, mode);
+}
+
+int FailingFileSeam::syncHost(int fd) {
+    if (failsNow(CALL_SYNC)) {
+        errno = errnoValue_;
+        return -1;
+    }
+    return FileSeam::syncHost(fd);
+}
+
+int FailingFileSeam::replaceHost(const char* oldHostPath, const char* newHostPath) {
+    if (failsNow(CALL_REPLACE)) {
+        errno = errnoValue_;
+        return -1;
+    }
+    return FileSeam::replaceHost(oldHostPath, newHostPath);
 }
 
 ScopedFileSeam::ScopedFileSeam(FileSeam& seam) : previous_(&fileSeam()) {
