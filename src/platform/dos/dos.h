@@ -123,6 +123,16 @@ std::optional<std::string> fullPath(std::string_view dosPath);
 std::optional<std::string> hostPathOf(std::string_view dosPath);
 std::optional<std::string> dosPathOfHost(std::string_view hostPath);
 
+// What a DOS path names on the host, links followed: two paths name the same
+// file or directory exactly when their identities are equal (a walk knows by
+// it a directory it is already in). nullopt when the path names nothing.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> identityOf(std::string_view dosPath);
+
 // A DOS path split like fnsplit: "A:", "\MUSIC\", "SONG", ".MID" (each part
 // empty when absent; the extension keeps its dot).
 struct PathParts {
@@ -225,6 +235,12 @@ DosFile* openWholeFile(std::string_view dosPath, const char* mode);
 // sync, the close or the rename failed: the temporary is removed and the
 // target keeps its old bytes. Frees the stream in every case.
 int commitWholeFile(DosFile* file);
+
+// Writes out the stream and puts its bytes on the disk without committing:
+// a writer that replaces several files checks every write of all of them
+// before it replaces any. 0, or -1 when a write or the sync failed (the
+// stream is then fit only to be abandoned).
+int syncWholeFile(DosFile* file);
 
 // Closes the stream and removes its temporary; the target is untouched.
 // Frees the stream.

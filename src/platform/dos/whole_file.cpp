@@ -100,12 +100,22 @@ DosFile* openWholeFile(std::string_view dosPath, const char* mode) {
     return file;
 }
 
+int syncWholeFile(DosFile* file) {
+    if (file == nullptr || file->error || !flushWrites(file) ||
+        fileSeam().syncHost(file->fd) != 0) {
+        if (file != nullptr) {
+            file->error = true;
+        }
+        return -1;
+    }
+    return 0;
+}
+
 int commitWholeFile(DosFile* file) {
     if (file == nullptr) {
         return -1;
     }
-    bool ok = !file->error && (file->use != DosFile::Use::Writing || flushWrites(file));
-    ok = ok && fileSeam().syncHost(file->fd) == 0;
+    const bool ok = syncWholeFile(file) == 0;
     const bool closed = fileSeam().closeHost(file->fd) == 0;
     if (!ok || !closed ||
         fileSeam().replaceHost(file->wholeTemp.c_str(), file->wholeTarget.c_str()) != 0) {
