@@ -1,5 +1,6 @@
-// The cache files: a build over fixture drives, loading with a filter,
-// damaged caches, the song-limit stop, and the line reader.
+// The cache files: a build over fixture drives and what it reports, a walk
+// past links to its own directories, loading with a filter, damaged caches,
+// the stops, a failure at any file call, and the line reader.
 #include "catalogue/cache_files.h"
 #include "catalogue/read_line.h"
 #include "catalogue_fixture.h"
@@ -94,7 +95,7 @@ class CacheFiles : public ::testing::Test {
         songTable.startDir = "A:\\";
     }
 
-    WalkRecorder quiet;
+    WalkRecorder observer;
 
     FixtureDrives drives;
     std::filesystem::path a = drives.mount('A');
@@ -155,7 +156,7 @@ TEST_F(CacheFiles, WalkNeverEntersADirectoryItIsAlreadyIn) {
 
 TEST_F(CacheFiles, LoadWithAFilterKeepsEachRecordWithItsLine) {
     writeTwoDriveTree();
-    ASSERT_EQ(buildCache("AB", quiet), WALK_DONE);
+    ASSERT_EQ(buildCache("AB", observer), WALK_DONE);
     EXPECT_EQ(loadCache(0x87FF & ~(KIND_RCP | KIND_SNG)), 4);
     const char* paths[] = {"A:\\X.MID", "A:\\SUB\\DEEP\\Z.MID", "B:\\B1.MID", "B:\\B2.BAT"};
     const char* names[] = {"X       .MID", "Z       .MID", "B1      .MID", "B2      .BAT"};
@@ -178,7 +179,7 @@ TEST_F(CacheFiles, RuvezevNamesTheCacheDirectory) {
     std::filesystem::create_directories(c / "CACHE");
     setenv("RUVEZEV", (c / "CACHE").c_str(), 1);
     EXPECT_EQ(cacheDirectory(), "C:\\CACHE\\");
-    ASSERT_EQ(buildCache("B", quiet), WALK_DONE);
+    ASSERT_EQ(buildCache("B", observer), WALK_DONE);
     EXPECT_TRUE(std::filesystem::exists(c / "CACHE" / "ORVETMP1.DTA"));
     EXPECT_FALSE(std::filesystem::exists(a / "ORVETMP1.DTA"));
     EXPECT_EQ(loadCache(ALL_KINDS), 2);
@@ -188,7 +189,7 @@ TEST_F(CacheFiles, RuvezevNamesTheCacheDirectory) {
 TEST_F(CacheFiles, TreeWithoutSongsGivesOnlyTheEndRecord) {
     drives.write(b / "A.DOC", "x");
     drives.write(b / "SUB" / "B.EXE", "x");
-    EXPECT_EQ(buildCache("B", quiet), WALK_DONE);
+    EXPECT_EQ(buildCache("B", observer), WALK_DONE);
     EXPECT_EQ(readHostFile(a / "ORVETMP1.DTA"), "");
     EXPECT_EQ(readHostFile(a / "ORVETMP2.DTA"), recordsOf({endRecord()}));
     EXPECT_EQ(loadCache(ALL_KINDS), 0);
@@ -263,8 +264,8 @@ TEST_F(CacheFiles, StopsAtTheSongLimit) {
     for (int i = 0; i < SONG_LIMIT; ++i) {
         drives.write(b / (std::to_string(i) + ".MID"), "");
     }
-    EXPECT_EQ(buildCache("B", quiet), WALK_SONG_LIMIT);
-    EXPECT_EQ(quiet.stops, std::vector<int>{WALK_SONG_LIMIT});
+    EXPECT_EQ(buildCache("B", observer), WALK_SONG_LIMIT);
+    EXPECT_EQ(observer.stops, std::vector<int>{WALK_SONG_LIMIT});
     EXPECT_EQ(readHostFile(a / "ORVETMP2.DTA").size(), (SONG_LIMIT + 1) * SONG_RECORD_BYTES);
 
     EXPECT_EQ(loadCache(ALL_KINDS), SONG_LIMIT);
@@ -315,7 +316,7 @@ TEST_F(CacheFiles, FailedWriteNeverLeavesAPathFileBesideForeignRecords) {
     dos::FailingFileSeam clean(0, 0, CALLS);
     {
         dos::ScopedFileSeam installed(clean);
-        ASSERT_EQ(buildCache("AB", quiet), WALK_DONE);
+        ASSERT_EQ(buildCache("AB", observer), WALK_DONE);
     }
     const std::string newLines = readHostFile(a / "ORVETMP1.DTA");
     const std::string newRecords = readHostFile(a / "ORVETMP2.DTA");
@@ -327,7 +328,7 @@ TEST_F(CacheFiles, FailedWriteNeverLeavesAPathFileBesideForeignRecords) {
         int result = 0;
         {
             dos::ScopedFileSeam installed(failing);
-            result = buildCache("AB", quiet);
+            result = buildCache("AB", observer);
         }
         for (const std::string& name : hostNames(a)) {
             EXPECT_FALSE(name.starts_with(".orventa")) << "temporary left: " << name;

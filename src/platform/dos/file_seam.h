@@ -5,6 +5,7 @@
 // with a chosen errno and so prove that a write path loses nothing.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <sys/types.h>
 
@@ -72,6 +73,14 @@ class FailingFileSeam : public FileSeam {
 
   private:
     bool failsNow(FileCall call);
+    // The host call, or -1 with errnoValue when this call is the failing one.
+    template <typename HostCall> auto failOr(FileCall call, HostCall host) -> decltype(host()) {
+        if (failsNow(call)) {
+            errno = errnoValue_;
+            return -1;
+        }
+        return host();
+    }
 
     int failingCall_;
     int errnoValue_;
