@@ -225,7 +225,7 @@ int renameFile(std::string_view oldDosPath, std::string_view newDosPath);
 // printText). commitWholeFile then puts it in place; abandonWholeFile, or a
 // closeFile of the stream (which reports -1), drops it. Mode "w" or "wt"
 // (text) or "wb" (binary). An existing target keeps its host name, also when
-// the DOS path names it by its alias. nullptr when the target is a
+// the DOS path names it by its alias, and its permission bits. nullptr when the target is a
 // directory or read-only, its drive or directory is missing or
 // write-protected, its name cannot be represented, or the host refuses.
 DosFile* openWholeFile(std::string_view dosPath, const char* mode);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orventa::dos {
@@ -92,6 +93,11 @@ DosFile* openWholeFile(std::string_view dosPath, const char* mode) {
     int fd = openTempFor(dosPath, target, tempPath);
     if (fd < 0) {
         return nullptr;
+    }
+    // A replaced file keeps who may read it.
+    struct stat st;
+    if (target.entry && stat(target.hostPath.c_str(), &st) == 0) {
+        fchmod(fd, st.st_mode & 07777);
     }
     forgetListing(target.hostDir);
     DosFile* file = newWriteStream(fd, text, target.hostDir);

@@ -43,14 +43,18 @@ TEST_F(WholeFiles, NewFileInTextModeAndReplacedInBinaryMode) {
     EXPECT_EQ(hostNames(), std::set<std::string>{"PLAY.LST"});
 }
 
-TEST_F(WholeFiles, ReplacedFileKeepsTheHostNameItsAliasStandsFor) {
+TEST_F(WholeFiles, ReplacedFileKeepsTheHostNameItsAliasStandsForAndItsMode) {
     makeFile("My Song.mid", "old");
+    namespace fs = std::filesystem;
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(host("My Song.mid"), mode);
     DosFile* f = openWholeFile("A:\\MYSONG~1.MID", "wb");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(writeText("new", f), 0);
     EXPECT_EQ(commitWholeFile(f), 0);
     EXPECT_EQ(hostNames(), std::set<std::string>{"My Song.mid"});
     EXPECT_EQ(readHost("My Song.mid"), "new");
+    EXPECT_EQ(fs::status(host("My Song.mid")).permissions(), mode);
     FindData found;
     ASSERT_EQ(findFirst("A:\\*.MID", 0, found), 0);
     EXPECT_EQ(found.name, "MYSONG~1.MID");
