@@ -265,6 +265,15 @@ std::optional<std::string> hostPathOf(std::string_view dosPath) {
     return r ? std::optional(r->hostPath) : std::nullopt;
 }
 
+std::optional<FileIdentity> identityOf(std::string_view dosPath) {
+    auto r = resolvePath(dosPath, LastComponent::MustExist);
+    struct stat st;
+    if (!r || stat(r->hostPath.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
 std::optional<std::string> dosPathOfHost(std::string_view hostPath) {
     if (hostPath.empty() || hostPath.front() != '/') {
         return std::nullopt;

@@ -19,24 +19,6 @@
 
 namespace orventa::dos {
 
-struct DosFile {
-    int fd = -1;
-    bool text = false;
-    bool canRead = false;
-    bool canWrite = false;
-    bool written = false;
-    std::string hostDir;
-    enum class Use { Idle, Reading, Writing } use = Use::Idle;
-    std::unique_ptr<char[]> buffer;
-    std::size_t capacity = 0;
-    std::size_t pos = 0;
-    std::size_t len = 0;
-    bool eof = false;
-    bool ctrlZ = false;
-    bool error = false;
-    bool readBefore = false; // by readFile
-};
-
 namespace {
 
 constexpr std::size_t BUFFER_SIZE = 4096;
@@ -78,12 +60,6 @@ std::optional<OpenMode> parseMode(const char* mode) {
     return m;
 }
 
-// A write to a read-only file or a write-protected drive is refused as DOS
-// refuses it, before the host is asked.
-bool mayChange(const Resolved& r) {
-    return driveWritable(r.drive) && !(r.entry && (r.entry->attrib & ATTR_READONLY));
-}
-
 // Resolves and runs a host call; when the host no longer has what the cache
 // said (ENOENT), the path is resolved again against fresh listings once.
 template <typename Call>
@@ -120,6 +96,12 @@ void allocateBuffer(DosFile* f) {
     f->capacity = BUFFER_SIZE;
 }
 
+} // namespace
+
+bool mayChange(const Resolved& r) {
+    return driveWritable(r.drive) && !(r.entry && (r.entry->attrib & ATTR_READONLY));
+}
+
 bool flushWrites(DosFile* f) {
     std::size_t done = 0;
     while (done < f->pos) {
@@ -134,6 +116,8 @@ bool flushWrites(DosFile* f) {
     f->pos = 0;
     return true;
 }
+
+namespace {
 
 // Moves the stream to reading or to writing; the host position follows the
 // logical one.
@@ -182,7 +166,6 @@ bool putByte(DosFile* f, char c) {
     return true;
 }
 
-// hostDir is the directory whose listing a write makes stale.
 DosFile* newStream(int fd, const OpenMode& m, std::string hostDir) {
     auto* f = new DosFile;
     f->fd = fd;
@@ -195,6 +178,14 @@ DosFile* newStream(int fd, const OpenMode& m, std::string hostDir) {
 }
 
 } // namespace
+
+DosFile* newWriteStream(int fd, bool text, std::string hostDir) {
+    OpenMode m;
+    m.text = text;
+    m.canWrite = true;
+    m.creates = true;
+    return newStream(fd, m, std::move(hostDir));
+}
 
 DosFile* openFile(std::string_view dosPath, const char* mode) {
     auto m = parseMode(mode);
@@ -236,6 +227,10 @@ DosFile* openHostForReading(const std::string& hostPath, const char* mode) {
 
 int closeFile(DosFile* file) {
     if (file == nullptr) {
+        return -1;
+    }
+    if (!file->wholeTemp.empty()) {
+        abandonWholeFile(file);
         return -1;
     }
     bool ok = !file->error;

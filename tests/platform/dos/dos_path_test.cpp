@@ -123,5 +123,29 @@ TEST_F(DosPaths, RemovedDirectoryFailsQuietly) {
     EXPECT_EQ(getCurrentDirectory(), "A:\\");
 }
 
+// A walk knows a directory it is already in by its identity, whatever path
+// and links led there; a listing shows a self-link once, as an entry.
+TEST_F(DosPaths, IdentityFollowsLinks) {
+    makeDir("LOOPS/OLD");
+    std::filesystem::create_directory_symlink(host("LOOPS"), host("LOOPS/SELF"));
+    std::filesystem::create_directory_symlink(host("LOOPS/OLD"), host("AWAY"));
+    const auto music = identityOf("A:\\LOOPS");
+    ASSERT_TRUE(music.has_value());
+    EXPECT_EQ(identityOf("A:\\LOOPS\\SELF\\"), music);
+    EXPECT_EQ(identityOf("A:\\LOOPS\\SELF\\SELF"), music);
+    EXPECT_EQ(identityOf("A:\\AWAY"), identityOf("A:\\LOOPS\\OLD"));
+    EXPECT_NE(identityOf("A:\\LOOPS\\OLD"), music);
+    EXPECT_NE(identityOf("A:\\"), music);
+    EXPECT_EQ(identityOf("A:\\MISSING"), std::nullopt);
+
+    std::vector<std::string> names;
+    FindData found;
+    for (int rc = findFirst("A:\\LOOPS\\*.*", ATTR_DIRECTORY, found); rc == 0;
+         rc = findNext(found)) {
+        names.push_back(found.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "OLD", "SELF"}));
+}
+
 } // namespace
 } // namespace orventa::dos
