@@ -41,44 +41,63 @@ struct SearchDialog {
     const char* utf8Message;
     const char* label;
     int labelX;
+    int helpTopic;
 };
 
-constexpr SearchDialog JUMP_DIALOG{15,
-                                   66,
-                                   "Ｊｕｍｐ先番号を入力してください   ",
-                                   "番号入力：Ｊｕｍｐ先   ＥＳＣ：中止",
-                                   "Input number : ",
-                                   17};
-constexpr SearchDialog NUMBER_RANGE_DIALOG{15,
-                                           66,
-                                           "範囲を番号で入力してください   ",
-                                           "番号入力：範囲指定   ＥＳＣ：中止",
-                                           "From :         To : ",
-                                           17};
-constexpr SearchDialog DATE_RANGE_DIALOG{10,
-                                         71,
-                                         "範囲を日時で入力してください   ",
-                                         "日時入力：範囲指定   ＥＳＣ：中止",
-                                         "From :     /  /     :  :   To :     /  /     :  :  ",
-                                         15};
-constexpr SearchDialog TEXT_DIALOG{15,
-                                   66,
-                                   "検索文字列を入力してください",
-                                   "文字列入力：検索文字列   ＥＳＣ：中止",
-                                   "Input string : ",
-                                   17};
-constexpr SearchDialog FILE_NAME_DIALOG{15,
-                                        66,
-                                        "検索ファイル名を入力してください",
-                                        "ファイル名入力：検索文字列   ＥＳＣ：中止",
-                                        "Input file name : ",
-                                        17};
-constexpr SearchDialog EXTENSION_DIALOG{15,
-                                        66,
-                                        "検索拡張子名を入力してください",
-                                        "拡張子名入力：検索文字列   ＥＳＣ：中止",
-                                        "Input ext.name : ",
-                                        17};
+constexpr SearchDialog JUMP_DIALOG{
+    .left = 15,
+    .right = 66,
+    .utf8Title = "Ｊｕｍｐ先番号を入力してください   ",
+    .utf8Message = "番号入力：Ｊｕｍｐ先   ＥＳＣ：中止",
+    .label = "Input number : ",
+    .labelX = 17,
+    .helpTopic = JUMP_HELP_TOPIC,
+};
+constexpr SearchDialog NUMBER_RANGE_DIALOG{
+    .left = 15,
+    .right = 66,
+    .utf8Title = "範囲を番号で入力してください   ",
+    .utf8Message = "番号入力：範囲指定   ＥＳＣ：中止",
+    .label = "From :         To : ",
+    .labelX = 17,
+    .helpTopic = NUMBER_RANGE_HELP_TOPIC,
+};
+constexpr SearchDialog DATE_RANGE_DIALOG{
+    .left = 10,
+    .right = 71,
+    .utf8Title = "範囲を日時で入力してください   ",
+    .utf8Message = "日時入力：範囲指定   ＥＳＣ：中止",
+    .label = "From :     /  /     :  :   To :     /  /     :  :  ",
+    .labelX = 15,
+    .helpTopic = DATE_RANGE_HELP_TOPIC,
+};
+constexpr SearchDialog TEXT_DIALOG{
+    .left = 15,
+    .right = 66,
+    .utf8Title = "検索文字列を入力してください",
+    .utf8Message = "文字列入力：検索文字列   ＥＳＣ：中止",
+    .label = "Input string : ",
+    .labelX = 17,
+    .helpTopic = TEXT_HELP_TOPIC,
+};
+constexpr SearchDialog FILE_NAME_DIALOG{
+    .left = 15,
+    .right = 66,
+    .utf8Title = "検索ファイル名を入力してください",
+    .utf8Message = "ファイル名入力：検索文字列   ＥＳＣ：中止",
+    .label = "Input file name : ",
+    .labelX = 17,
+    .helpTopic = FILE_NAME_HELP_TOPIC,
+};
+constexpr SearchDialog EXTENSION_DIALOG{
+    .left = 15,
+    .right = 66,
+    .utf8Title = "検索拡張子名を入力してください",
+    .utf8Message = "拡張子名入力：検索文字列   ＥＳＣ：中止",
+    .label = "Input ext.name : ",
+    .labelX = 17,
+    .helpTopic = EXTENSION_HELP_TOPIC,
+};
 
 // The window and its label; false when the window cannot open.
 bool openDialog(const SearchDialog& dialog) {
@@ -102,27 +121,33 @@ struct NumberField {
 // left with ESC. The window is closed in either case.
 template <std::size_t N>
 bool editNumberFields(const SearchDialog& dialog, const std::array<NumberField, N>& fields,
-                      int helpTopic, std::array<int, N>& values) {
+                      std::array<int, N>& values) {
     if (!openDialog(dialog)) {
         return false;
     }
     bool accepted = true;
     for (std::size_t i = 0; i < N && accepted; ++i) {
         values[i] = fields[i].startValue;
-        accepted = editNumber(values[i], fields[i].width, fields[i].x, FIELD_ROW, helpTopic) !=
-                   KEYCODE_ESC;
+        accepted = editNumber(values[i], fields[i].width, fields[i].x, FIELD_ROW,
+                              dialog.helpTopic) != KEYCODE_ESC;
     }
     closeWindow();
     return accepted;
 }
 
+// The string field of a search dialog on the field row.
+struct StringField {
+    int x;
+    int maxLength;
+};
+
 // The typed text of a string dialog; false after ESC.
-bool editSearchText(const SearchDialog& dialog, int fieldX, int maxLength, int helpTopic,
-                    std::string& text) {
+bool editSearchText(const SearchDialog& dialog, StringField field, std::string& text) {
     if (!openDialog(dialog)) {
         return false;
     }
-    const bool accepted = editString(text, maxLength, fieldX, FIELD_ROW, helpTopic) == EDIT_ENTERED;
+    const bool accepted =
+        editString(text, field.maxLength, field.x, FIELD_ROW, dialog.helpTopic) == EDIT_ENTERED;
     closeWindow();
     return accepted;
 }
@@ -144,10 +169,18 @@ template <typename Matches> int markMatches(Matches matches) {
     return first;
 }
 
-// The searches' cursor: on the first match, or on the first entry when
-// nothing matched.
-template <typename Matches> void markSearchMatches(Matches matches, int& listTop, int& listRow) {
-    placeCursorAt(std::max(markMatches(matches), 0), listTop, listRow);
+// One of the three searches: the typed text, then every entry for which
+// matches(entry, text) holds is marked. The cursor goes to the first match,
+// or to the first entry when nothing matched.
+template <typename Matches>
+void runSearch(const SearchDialog& dialog, StringField field, Matches matches, int& listTop,
+               int& listRow) {
+    std::string text;
+    if (!editSearchText(dialog, field, text)) {
+        return;
+    }
+    const int first = markMatches([&](const SongEntry& entry) { return matches(entry, text); });
+    placeCursorAt(std::max(first, 0), listTop, listRow);
 }
 
 // "%04u/%02u/%02u \x86\x45 %02u:%02u:%02u", the shape of SongEntry::dateTime,
@@ -223,13 +256,7 @@ void searchMenu(int& listTop, int& listRow) {
         {"拡張子名検索", searchExtension},
     };
     static const std::string title = codepage::sjis("検索・選択・ジャンプ");
-    static const std::vector<std::string> items = [] {
-        std::vector<std::string> texts;
-        for (const SearchItem& item : searchItems) {
-            texts.push_back(codepage::sjis(item.utf8Text));
-        }
-        return texts;
-    }();
+    static const std::vector<std::string> items = menuItemTexts(searchItems);
     const int chosen = runMenu(9, 16, title, menuMessage(), items, 22, SEARCH_MENU_HELP_TOPIC);
     if (chosen >= 0 && chosen < static_cast<int>(items.size())) {
         searchItems[chosen].operation(listTop, listRow);
@@ -241,7 +268,7 @@ void searchMenu(int& listTop, int& listRow) {
 void jumpToNumber(int& listTop, int& listRow) {
     static constexpr std::array<NumberField, 1> fields{{{32, 4, 1}}};
     std::array<int, 1> number{};
-    if (!editNumberFields(JUMP_DIALOG, fields, JUMP_HELP_TOPIC, number)) {
+    if (!editNumberFields(JUMP_DIALOG, fields, number)) {
         return;
     }
     const int count = songTable.viewCount;
@@ -261,7 +288,7 @@ void jumpToNumber(int& listTop, int& listRow) {
 void selectNumberRange(int& listTop, int& listRow) {
     static constexpr std::array<NumberField, 2> fields{{{24, 4, 1}, {37, 4, 1}}};
     std::array<int, 2> range{};
-    if (!editNumberFields(NUMBER_RANGE_DIALOG, fields, NUMBER_RANGE_HELP_TOPIC, range)) {
+    if (!editNumberFields(NUMBER_RANGE_DIALOG, fields, range)) {
         return;
     }
     int from = positionInList(range[0]);
@@ -292,7 +319,7 @@ void selectDateRange(int& listTop, int& listRow) {
         {64, 2, 0},
     }};
     std::array<int, 12> values{};
-    if (!editNumberFields(DATE_RANGE_DIALOG, fields, DATE_RANGE_HELP_TOPIC, values)) {
+    if (!editNumberFields(DATE_RANGE_DIALOG, fields, values)) {
         return;
     }
     // Fixed-width fields with leading zeros: byte order is time order.
@@ -308,12 +335,9 @@ void selectDateRange(int& listTop, int& listRow) {
 // A match may begin on the second byte of a two-byte character: the text is
 // searched as bytes.
 void searchText(int& listTop, int& listRow) {
-    std::string text;
-    if (!editSearchText(TEXT_DIALOG, 32, 20, TEXT_HELP_TOPIC, text)) {
-        return;
-    }
-    markSearchMatches(
-        [&text](const SongEntry& entry) {
+    runSearch(
+        TEXT_DIALOG, {32, 20},
+        [](const SongEntry& entry, std::string_view text) {
             return std::string_view(entry.fileName).find(text) != std::string_view::npos ||
                    std::string_view(entry.title).find(text) != std::string_view::npos;
         },
@@ -321,24 +345,18 @@ void searchText(int& listTop, int& listRow) {
 }
 
 void searchFileName(int& listTop, int& listRow) {
-    std::string text;
-    if (!editSearchText(FILE_NAME_DIALOG, 35, 13, FILE_NAME_HELP_TOPIC, text)) {
-        return;
-    }
-    markSearchMatches(
-        [&text](const SongEntry& entry) {
+    runSearch(
+        FILE_NAME_DIALOG, {35, 13},
+        [](const SongEntry& entry, std::string_view text) {
             return beginsWithIgnoringLetterCase(codepage::fileNameOf(entry.path), text);
         },
         listTop, listRow);
 }
 
 void searchExtension(int& listTop, int& listRow) {
-    std::string text;
-    if (!editSearchText(EXTENSION_DIALOG, 35, 3, EXTENSION_HELP_TOPIC, text)) {
-        return;
-    }
-    markSearchMatches(
-        [&text](const SongEntry& entry) {
+    runSearch(
+        EXTENSION_DIALOG, {35, 3},
+        [](const SongEntry& entry, std::string_view text) {
             const std::string_view extension = extensionOf(entry);
             return !extension.empty() && extension.size() == text.size() &&
                    beginsWithIgnoringLetterCase(extension, text);

@@ -335,14 +335,6 @@ TEST_F(SearchTest, SearchMenuRunsTheChosenOperation) {
     }
 }
 
-// The screen and the topic as the help viewer found them.
-std::string screenSeenByHelp;
-int topicSeenByHelp = -1;
-void captureHelp(int topic) {
-    topicSeenByHelp = topic;
-    screenSeenByHelp = pc98::dumpVram();
-}
-
 class SearchWindowTest : public SearchTest {
   protected:
     void SetUp() override {
