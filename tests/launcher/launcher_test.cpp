@@ -1,0 +1,250 @@
+// The launcher as a process, with a fake core beside it: the exit-code table
+// row by row, the shuffle pass, the play file of an earlier run, the private
+// temporary directory and headless key scripts across runs.
+#include "platform/dos/dos_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace orventa::launcher {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const PLAY_LIST = "NOREPMODE\nNORANDMODE\n"
+                              "DR:A:\\MUSIC\\\npeluxv4.exe /E ONE.MID\n"
+                              "DR:A:\\MUSIC\\\npeluxv4.exe /E /KT2 TWO.MID\n"
+                              "DR:A:\\MUSIC\nEND:\n";
+const char* const RANDOM_LIST = "NOREPMODE\nRANDOMMODE\n"
+                                "DR:A:\\MUSIC\\\npeluxv4.exe /E ONE.MID\n"
+                                "DR:A:\\MUSIC\\\npeluxv4.exe /E /KT2 TWO.MID\n"
+                                "DR:A:\\MUSIC\nEND:\n";
+const char* const SHUFFLED_LIST = "NOREPMODE\nRANDOMMODE\n"
+                                  "DR:A:\\MUSIC\\\npeluxv4.exe /E /KT2 TWO.MID\n"
+                                  "DR:A:\\MUSIC\\\npeluxv4.exe /E ONE.MID\n"
+                                  "DR:A:\\MUSIC\nEND:\n";
+const char* const LOOPING_BATCH = "ECHO OFF\n:TTLAutoplay Bat File.\nA:\ncd A:\\MUSIC\n"
+                                  "peluxv3.exe /E ONE.MID\nif ERRORLEVEL 2 goto FINISH\n"
+                                  ":FINISH\nA:\ncd A:\\TOOLS\norventa.exe CUR\n";
+
+struct LauncherRun {
+    int exitCode = -1;
+    std::string output; // stdout and stderr
+};
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The value of one field ("args=") of each line of the fake core's log.
+std::vector<std::string> fieldOf(const std::vector<std::string>& log, const std::string& field) {
+    std::vector<std::string> values;
+    for (const std::string& line : log) {
+        std::size_t at = line.find(" " + field + "=");
+        std::size_t start = line.starts_with(field + "=") ? field.size() + 1
+                            : at == std::string::npos     ? line.size()
+                                                          : at + field.size() + 2;
+        std::size_t end = line.find(" ", start);
+        // args= may hold blanks: it runs up to " cwd=".
+        if (field == "args") {
+            end = line.find(" cwd=");
+        }
+        values.push_back(line.substr(start, end - start));
+    }
+    return values;
+}
+
+class LauncherTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "orventa-launcher-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = fs::canonical(pattern);
+        for (const char* dir : {"bin", "drive/MUSIC", "drive/TOOLS", "core"}) {
+            fs::create_directories(root / dir);
+        }
+        // The launcher finds the core beside its own executable.
+        fs::copy_file(fs::path(ORVENTA_LAUNCHER), root / "bin/orventa");
+        fs::copy_file(fs::path(FAKE_CORE), root / "bin/orventa-core");
+        fs::permissions(root / "bin/orventa", fs::perms::owner_all, fs::perm_options::add);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void setRuns(const std::vector<std::string>& runs) {
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            std::ofstream(root / "core" / ("run." + std::to_string(i + 1))) << runs[i];
+        }
+    }
+
+    LauncherRun run(const std::string& args = "", const std::string& env = "") {
+        std::string command = "cd " + (root / "drive").string() + " && env -u TMP -u TEMP" +
+                              " ORVENTA_DRIVES=A=" + (root / "drive").string() +
+                              " FAKE_CORE_DIR=" + (root / "core").string() +
+                              " ORVENTA_AUDIO=none ORVENTA_SCREEN=headless" +
+                              " ORVENTA_PLAYER_LOG=" + (root / "player.log").string() + " " + env +
+                              " " + (root / "bin/orventa").string() + " " + args + " 2>&1";
+        LauncherRun result;
+        std::FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            result.output.append(buffer, n);
+        }
+        int status = pclose(pipe);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    std::vector<std::string> coreLog() const { return linesOf(readAll(root / "core/log")); }
+    std::vector<std::string> playerLog() const { return linesOf(readAll(root / "player.log")); }
+
+    fs::path root;
+};
+
+TEST_F(LauncherTest, EachExitCodeDecidesTheNextRun) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> runs;
+        int exitCode;
+        std::vector<std::string> args;  // of each run
+        std::vector<std::string> songs; // the player's calls, in order
+    };
+    const std::string list = PLAY_LIST, random = RANDOM_LIST;
+    const Case cases[] = {
+        {"0 quits", {"0"}, 0, {""}, {}},
+        {"1 plays the list, then CUR", {"1\n" + list, "0"}, 0, {"", "CUR"}, {"ONE", "TWO"}},
+        {"9 plays the list, then ALL", {"9\n" + list, "0"}, 0, {"", "ALL"}, {"ONE", "TWO"}},
+        {"2 runs the batch, which restarts",
+         {"2\n" + std::string(LOOPING_BATCH), "0"},
+         0,
+         {"", "CUR"},
+         {"ONE"}},
+        {"10 runs a batch that does not restart: ALL",
+         {"10\nECHO OFF\npeluxv3.exe /E ONE.MID\n", "0"},
+         0,
+         {"", "ALL"},
+         {"ONE"}},
+        {"RANDOMMODE: the shuffle pass first",
+         {"1\n" + random, "3\n" + std::string(SHUFFLED_LIST), "0"},
+         0,
+         {"", "3", "CUR"},
+         {"TWO", "ONE"}},
+        {"a failed shuffle plays the written order",
+         {"1\n" + random, "4", "0"},
+         0,
+         {"", "3", "CUR"},
+         {"ONE", "TWO"}},
+        {"no play file written: nothing replays",
+         {"1\n" + list, "1", "0"},
+         0,
+         {"", "CUR", "CUR"},
+         {"ONE", "TWO"}},
+        {"74 ends", {"74"}, 74, {""}, {}},
+        {"78 ends", {"1\n" + list, "78"}, 78, {"", "CUR"}, {"ONE", "TWO"}},
+        {"124 ends", {"124"}, 124, {""}, {}},
+        {"a signal ends", {"signal"}, 128 + SIGTERM, {""}, {}},
+        {"an outside code in the shuffle pass ends", {"1\n" + random, "74"}, 74, {"", "3"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(root / "core");
+        fs::create_directory(root / "core");
+        fs::remove(root / "player.log");
+        setRuns(c.runs);
+        LauncherRun result = run();
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        EXPECT_EQ(fieldOf(coreLog(), "args"), c.args);
+        std::vector<std::string> songs;
+        for (const std::string& line : playerLog()) {
+            songs.push_back(line.substr(line.rfind('\\') + 1, 3));
+        }
+        EXPECT_EQ(songs, c.songs);
+        if (c.exitCode > 4) {
+            EXPECT_NE(result.output.find("orventa: orventa-core ended with code " +
+                                         std::to_string(c.exitCode)),
+                      std::string::npos)
+                << result.output;
+        }
+    }
+}
+
+TEST_F(LauncherTest, ThePlayFileOfAnEarlierRunIsGoneBeforeEachRun) {
+    setRuns({"1\n" + std::string(PLAY_LIST), "1", "0"});
+    run();
+    EXPECT_EQ(fieldOf(coreLog(), "waiting"), (std::vector<std::string>{"0", "0", "0"}));
+    fs::remove(root / "core/log");
+    EXPECT_NE(run().output.find("no play file was written"), std::string::npos);
+}
+
+TEST_F(LauncherTest, TheCoreStartsWhereTheBatchLeftTheCurrentDirectory) {
+    setRuns({"2\n" + std::string(LOOPING_BATCH), "1\n" + std::string(PLAY_LIST), "0"});
+    run("cur");
+    EXPECT_EQ(fieldOf(coreLog(), "args"), (std::vector<std::string>{"cur", "CUR", "CUR"}));
+    EXPECT_EQ(fieldOf(coreLog(), "cwd"),
+              (std::vector<std::string>{"A:\\", "A:\\TOOLS", "A:\\MUSIC"}));
+    std::vector<std::string> player = playerLog();
+    ASSERT_EQ(player.size(), 3u);
+    EXPECT_EQ(player[2], "0\tA:\\MUSIC\\TWO.MID\t/E /KT2\t/E /KT2");
+}
+
+TEST_F(LauncherTest, APrivateTemporaryDirectoryUnlessTheUserNamedOne) {
+    setRuns({"1\n" + std::string(PLAY_LIST), "0"});
+    run();
+    std::vector<std::string> log = coreLog();
+    EXPECT_EQ(fieldOf(log, "tmp"), (std::vector<std::string>{"Z:\\", "Z:\\"}));
+    EXPECT_EQ(fieldOf(log, "mode"), (std::vector<std::string>{"700", "700"}));
+    std::string privateHost = fieldOf(log, "host")[0];
+    EXPECT_FALSE(fs::exists(privateHost)) << privateHost;
+    EXPECT_NE(privateHost.find("orventa-"), std::string::npos);
+
+    fs::remove(root / "core/log");
+    fs::create_directory(root / "drive/TEMP");
+    run("", "TEMP=" + (root / "drive/TEMP").string());
+    log = coreLog();
+    EXPECT_EQ(fieldOf(log, "tmp"), (std::vector<std::string>{"A:\\TEMP", "A:\\TEMP"}));
+    EXPECT_EQ(playerLog().size(), 4u);
+}
+
+TEST_F(LauncherTest, HeadlessRunsTakeOneKeyScriptEach) {
+    std::ofstream(root / "keys") << "RETURN # first\n---\nESC Y\n";
+    setRuns({"1\n" + std::string(PLAY_LIST), "1\n" + std::string(PLAY_LIST),
+             "1\n" + std::string(PLAY_LIST)});
+    LauncherRun result = run("", "ORVENTA_KEYS=" + (root / "keys").string() +
+                                     " ORVENTA_DUMP=" + (root / "dump").string());
+    EXPECT_EQ(result.exitCode, 124);
+    EXPECT_NE(result.output.find("orventa: the key scripts are used up"), std::string::npos);
+    std::vector<std::string> log = coreLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].find("keys=RETURN # first  dump=" + (root / "dump.1").string()),
+              std::string::npos)
+        << log[0];
+    EXPECT_NE(log[1].find("keys=ESC Y  dump=" + (root / "dump.2").string()), std::string::npos)
+        << log[1];
+}
+
+TEST_F(LauncherTest, HelpAndVersion) {
+    LauncherRun help = run("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("usage: orventa"), std::string::npos);
+    LauncherRun version = run("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output.rfind("orventa 3.2", 0), 0u);
+    EXPECT_FALSE(fs::exists(root / "core/log"));
+}
+
+} // namespace
+} // namespace orventa::launcher
