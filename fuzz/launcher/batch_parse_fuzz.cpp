@@ -23,15 +23,20 @@ class FuzzHost : public orventa::launcher::BatchHost {
     int calls = 0;
 };
 
-const std::string& driveRoot() {
-    static const std::string root = [] {
+// The drive's directory lives in a plain array, so that the exit handler
+// that removes it never meets a destroyed string.
+char driveRootPath[256];
+
+const char* driveRoot() {
+    if (driveRootPath[0] == '\0') {
         std::string pattern = (std::filesystem::temp_directory_path() / "batch-fuzz-XXXXXX");
-        if (mkdtemp(pattern.data()) == nullptr) {
+        if (pattern.size() >= sizeof driveRootPath || mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
-        return pattern;
-    }();
-    return root;
+        pattern.copy(driveRootPath, pattern.size());
+        std::atexit([] { std::filesystem::remove_all(driveRootPath); });
+    }
+    return driveRootPath;
 }
 
 void checkStatement(const orventa::launcher::BatchStatement& statement) {

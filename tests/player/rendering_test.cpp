@@ -69,8 +69,7 @@ class RenderingTest : public DosFixture {
         return summaryOf(readHost("OUT/TUNE.wav"));
     }
 
-    ScopedEnv audio{"ORVENTA_AUDIO",
-                    ("wav:" + std::filesystem::temp_directory_path().string()).c_str()};
+    ScopedEnv audio{"ORVENTA_AUDIO", "none"};
     ScopedEnv log{"ORVENTA_PLAYER_LOG", nullptr};
 };
 
