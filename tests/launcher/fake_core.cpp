@@ -2,7 +2,8 @@
 // FAKE_CORE_DIR/log (its arguments, the DOS start directory, TMP, whether a
 // play file was waiting, the mode of the TMP directory, its key script and
 // dump names), then acts as FAKE_CORE_DIR/run.N says (N counts the runs from
-// 1): its first line is the exit code, the rest the play file to write.
+// 1): its first line is the exit code, the rest the play file to write;
+// "signal" ends it by SIGTERM and "sleep" waits until it is killed.
 #include "platform/codepage/codepage.h"
 #include "platform/dos/dos.h"
 
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
     std::ofstream(dir + "/log", std::ios::app)
         << "args=" << args << " cwd=" << dos::getCurrentDirectory().value_or("?") << " tmp=" << tmp
         << " waiting=" << (waiting != nullptr) << " mode=" << mode
-        << " host=" << dos::hostPathOf(tmp).value_or("-")
+        << " host=" << dos::hostPathOf(tmp).value_or("-") << " pid=" << getpid()
         << " keys=" << (keys ? oneLine(readAll(keys)) : "-") << " dump=" << (dump ? dump : "-")
         << "\n";
 
@@ -78,6 +80,11 @@ int main(int argc, char** argv) {
     std::string line;
     if (!std::getline(script, line)) {
         return 0;
+    }
+    if (line.starts_with("sleep")) {
+        for (;;) {
+            pause();
+        }
     }
     if (line.starts_with("signal")) {
         std::signal(SIGTERM, SIG_DFL);

@@ -3,6 +3,11 @@
 // temporary directory and headless key scripts across runs.
 #include "launcher_fixture.h"
 
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <thread>
+
 namespace orventa::launcher {
 namespace {
 
@@ -112,6 +117,32 @@ TEST_F(LauncherTest, APrivateTemporaryDirectoryUnlessTheUserNamedOne) {
     log = coreLog();
     EXPECT_EQ(fieldOf(log, "tmp"), (std::vector<std::string>{"A:\\TEMP", "A:\\TEMP"}));
     EXPECT_EQ(playerLog().size(), 4u);
+}
+
+TEST_F(LauncherTest, ThePrivateDirectoryGoesAlsoWhenTheLauncherIsKilled) {
+    setRuns({"sleep"});
+    std::string command =
+        "cd " + (root / "drive").string() +
+        " && exec env -u TMP -u TEMP ORVENTA_DRIVES=A=" + (root / "drive").string() +
+        " FAKE_CORE_DIR=" + (root / "core").string() + " " + (root / "bin/orventa").string() +
+        " >/dev/null 2>&1 & echo $!";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    int launcher = 0;
+    ASSERT_EQ(std::fscanf(pipe, "%d", &launcher), 1);
+    pclose(pipe);
+    auto waitUntil = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !coreLog().empty(); }));
+    std::string privateHost = fieldOf(coreLog(), "host")[0];
+    int core = std::stoi(fieldOf(coreLog(), "pid")[0]);
+    EXPECT_TRUE(fs::exists(privateHost));
+    kill(launcher, SIGKILL);
+    EXPECT_TRUE(waitUntil([&] { return !fs::exists(privateHost); })) << privateHost;
+    kill(core, SIGKILL);
 }
 
 TEST_F(LauncherTest, HeadlessRunsTakeOneKeyScriptEach) {
