@@ -29,8 +29,12 @@ namespace {
 
 constexpr std::size_t SONG_BYTES_MAX = 16 * 1024 * 1024;
 constexpr int BLOCK_FRAMES = 512;
-// After the last event, the sound dies away for at most this long.
-constexpr int TAIL_FRAMES_MAX = 3 * SAMPLE_RATE;
+// After the last event the sound dies away until it falls below the level
+// of SILENCE, for at most this long: a WAV keeps the whole decay, a live song
+// does not keep the next one waiting.
+constexpr int WAV_TAIL_FRAMES_MAX = 3 * SAMPLE_RATE;
+constexpr int LIVE_TAIL_FRAMES_MAX = SAMPLE_RATE;
+constexpr int SILENCE = 64;
 constexpr int SCREEN_UPDATE_MS = 50;
 constexpr uint16_t KEY_ESC = 0x001B;
 constexpr uint16_t KEY_SPACE = 0x3420;
@@ -109,7 +113,7 @@ bool interactive(const AudioChoice& audio, const PlayerSwitches& switches) {
 
 bool silent(const int16_t* stereo, int frames) {
     for (int i = 0; i < frames * 2; ++i) {
-        if (stereo[i] > 8 || stereo[i] < -8) {
+        if (stereo[i] > SILENCE || stereo[i] < -SILENCE) {
             return false;
         }
     }
@@ -125,13 +129,14 @@ void renderSong(SongPlayback& playback, bool paced, const std::atomic<int>& stop
     auto start = std::chrono::steady_clock::now();
     long long frames = 0;
     int tail = 0;
-    while (stopCode.load() == -1 && tail < TAIL_FRAMES_MAX) {
-        bool songLeft = playback.playing();
+    const int tailMax = paced ? LIVE_TAIL_FRAMES_MAX : WAV_TAIL_FRAMES_MAX;
+    while (stopCode.load() == -1 && tail < tailMax) {
+        bool songLeft = !playback.songEnded();
         playback.render(block, BLOCK_FRAMES);
         sink(block, BLOCK_FRAMES);
         frames += BLOCK_FRAMES;
         if (!songLeft) {
-            tail = silent(block, BLOCK_FRAMES) ? TAIL_FRAMES_MAX : tail + BLOCK_FRAMES;
+            tail = silent(block, BLOCK_FRAMES) ? tailMax : tail + BLOCK_FRAMES;
         }
         if (paced) {
             std::this_thread::sleep_until(
@@ -197,10 +202,22 @@ int playLive(SongPlayback& playback, const AudioChoice& audio, const PlayerSwitc
             say(dosPath, errorText);
             return NO_OUTPUT;
         }
+        // The driver plays on while the last notes die away.
+        auto finished = [&, endedAt =
+                                std::optional<std::chrono::steady_clock::time_point>()]() mutable {
+            if (!playback.songEnded()) {
+                return false;
+            }
+            auto now = std::chrono::steady_clock::now();
+            endedAt = endedAt.value_or(now);
+            return !playback.playing() ||
+                   now - *endedAt >
+                       std::chrono::milliseconds(1000 * LIVE_TAIL_FRAMES_MAX / SAMPLE_RATE);
+        };
         if (watched) {
-            return watchSong(playback, text, switches, [&] { return !playback.playing(); });
+            return watchSong(playback, text, switches, finished);
         }
-        while (playback.playing()) {
+        while (!finished()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(SCREEN_UPDATE_MS));
         }
         return PLAYED;

@@ -147,6 +147,15 @@ bool SongPlayback::playing() const {
     return player != nullptr && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING;
 }
 
+bool SongPlayback::songEnded() const {
+    if (!playing()) {
+        return true;
+    }
+    // A repeat begins again at tick 0, so only the last play can end early.
+    return switches.repeatCount == 1 &&
+           fluid_player_get_current_tick(player) >= static_cast<int>(info.lastTick);
+}
+
 void SongPlayback::stop() {
     if (player != nullptr) {
         fluid_player_stop(player);

@@ -52,6 +52,9 @@ class SongPlayback {
     void render(int16_t* stereo, int frames);
 
     bool playing() const;
+    // The last event has been sent (the file player itself stays busy while
+    // the last notes die away).
+    bool songEnded() const;
     void stop();
     double elapsedSeconds() const;
     double totalSeconds() const;

@@ -119,6 +119,13 @@ TEST_F(RenderingTest, MaskMapAndFastForwardDecideWhichNotesSound) {
     EXPECT_EQ(twice.notesByChannel[0], 2u);
 }
 
+TEST_F(RenderingTest, TheSilentOutputPlaysInRealTimeAndWritesNothing) {
+    ScopedEnv null("ORVENTA_AUDIO", "null");
+    makeFile("MUSIC/BLIP.MID", smfWith({{0, 60, 0, 1}}));
+    EXPECT_EQ(runPlayer("PELUXV3.EXE", {"/E", "BLIP.MID"}), PLAYED);
+    EXPECT_FALSE(hostExists("OUT/BLIP.wav"));
+}
+
 TEST_F(RenderingTest, ExitCodesAndTheLog) {
     ScopedEnv out("ORVENTA_AUDIO", ("wav:" + host("OUT")).c_str());
     ScopedEnv logTo("ORVENTA_PLAYER_LOG", host("player.log").c_str());
