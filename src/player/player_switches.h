@@ -25,6 +25,8 @@ constexpr int REPEAT_MAX = 99;         // /L, plays
 struct PlayerSwitches {
     int transpose = 0;
     int tempoAdjust = 0;
+    // "/M" names MIDI channels, as the mute dialog is titled: the events the
+    // synthesizer receives carry their channel, not the track they came from.
     uint16_t mutedChannels = 0; // bit k: channel k + 1 is silent
     // Output channel (0-15) of each channel, or NOT_PLAYED.
     std::array<int, CHANNELS> channelMap = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
