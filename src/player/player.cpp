@@ -272,11 +272,14 @@ int playSong(const std::string& dosPath, const PlayerSwitches& switches, const A
         say(dosPath, errorText);
         return opened;
     }
+    NowPlayingText text{info->title, dosPath, joined(switches.applied),
+                        joined(switches.notApplied)};
+    if (!switches.notApplied.empty() && !interactive(audio, switches)) {
+        say(dosPath, "not applied here: " + hostText(text.notApplied));
+    }
     if (audio.output == AudioOutput::Wav) {
         return playToWav(playback, audio, dosPath);
     }
-    NowPlayingText text{info->title, dosPath, joined(switches.applied),
-                        joined(switches.notApplied)};
     return playLive(playback, audio, switches, text, dosPath);
 }
 
