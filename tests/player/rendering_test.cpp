@@ -83,6 +83,8 @@ TEST_F(RenderingTest, ASongSoundsAndTheSwitchesChangeIt) {
     EXPECT_LT(play({"/E", "/M1"}).peak, 10);
     EXPECT_LT(play({"/E", "/#0"}).peak, 10);
     EXPECT_GT(play({"/E", "/#2"}).peak, 1000); // moved to channel 2, still heard
+    // A full reverb rings on after the notes; none stops with them.
+    EXPECT_GT(play({"/E", "/RM1", "/RL7", "/RT7"}).frames, play({"/E", "/RL0"}).frames);
     WavSummary faster = play({"/E", "/T100"});
     EXPECT_GT(faster.peak, 1000);
     EXPECT_LT(faster.frames + SAMPLE_RATE / 2, plain.frames);
