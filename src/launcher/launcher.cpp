@@ -11,6 +11,7 @@
 #include "launcher/private_dir.h"
 #include "launcher/spawn.h"
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "player/player.h"
 

@@ -2,6 +2,7 @@
 #include "launcher/play_list.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 
 namespace orventa::launcher {

@@ -3,6 +3,7 @@
 #include "player/player.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "player/now_playing.h"
 #include "player/player_switches.h"
@@ -175,7 +176,7 @@ int watchSong(SongPlayback& playback, const NowPlayingText& text, const PlayerSw
 }
 
 int playToWav(SongPlayback& playback, const AudioChoice& audio, const std::string& dosPath) {
-    std::string base = dos::splitPath(dosPath).name;
+    std::string base(codepage::splitPath(dosPath).name);
     std::string target = audio.wavDir + "/" + hostText(base) + ".wav";
     WavFile wav;
     if (wav.open(target, SAMPLE_RATE) != 0) {
@@ -247,7 +248,7 @@ int playSong(const std::string& dosPath, const PlayerSwitches& switches, const A
     }
     std::optional<SmfInfo> info = readSmf(*bytes);
     if (!info) {
-        std::string ext = dos::splitPath(dosPath).ext;
+        std::string ext(codepage::splitPath(dosPath).ext);
         for (std::string_view unplayable : UNPLAYABLE_EXTENSIONS) {
             if (ext.size() == unplayable.size() &&
                 strncasecmp(ext.c_str(), unplayable.data(), ext.size()) == 0) {

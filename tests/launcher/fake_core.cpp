@@ -4,7 +4,7 @@
 // dump names), then acts as FAKE_CORE_DIR/run.N says (N counts the runs from
 // 1): its first line is the exit code, the rest the play file to write;
 // "signal" ends it by SIGTERM and "sleep" waits until it is killed.
-#include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 
 #include <csignal>
