@@ -380,5 +380,23 @@ TEST(ReadLine, LinesWithoutNewlineOverlongLinesAndStrayNuls) {
     dos::closeFile(file);
 }
 
+// A line no system ever writes (a cache pair of zeros, say) ends the reading
+// where it passes the bound, instead of costing a scan of all of it.
+TEST(ReadLine, ALineBeyondTheScanBoundEndsTheFile) {
+    FixtureDrives drives;
+    const auto root = drives.mount('A');
+    FixtureDrives::write(root / "LINES.TXT", std::string(READ_LINE_SCAN_MAX, 'L') + "\r\n" +
+                                                 std::string(READ_LINE_SCAN_MAX + 1, '\0') +
+                                                 "\r\nnext\r\n");
+    dos::DosFile* file = dos::openFile("A:\\LINES.TXT", "r");
+    ASSERT_NE(file, nullptr);
+    char line[READ_LINE_BYTES];
+    ASSERT_EQ(readLine(line, file), 0);
+    EXPECT_EQ(std::string(line), std::string(126, 'L'));
+    EXPECT_EQ(readLine(line, file), -1);
+    EXPECT_EQ(std::string(line), "");
+    dos::closeFile(file);
+}
+
 } // namespace
 } // namespace orventa
