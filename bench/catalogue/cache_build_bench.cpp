@@ -1,7 +1,8 @@
-// buildCache over a tree of 20,000 files, few of them songs, against the
-// plain walk of the same tree.
+// The cache build with its progress window over a tree of 20,000 files, few
+// of them songs, against the plain walk of the same tree.
 #include "bench_tree.h"
 #include "catalogue/cache_files.h"
+#include "control/cache_progress.h"
 #include "platform/dos/dos.h"
 #include "screen/text_screen.h"
 
@@ -36,7 +37,7 @@ int main() {
             dos::resetDos();
             dos::mountDrive('A', root.string());
             dos::mountDrive('C', cache.string());
-            result = buildCache("A");
+            result = buildCacheWithProgress("A");
         },
         [&] { bench::plainWalk(root.string(), true); }, 9);
     std::printf("build result %d, songs written: %d\n", result, cacheBuildState.songsWritten);

@@ -90,7 +90,7 @@ double secondsOfSession(const std::string& script) {
     clearWindow(ATTR_WHITE);
     pc98::startHeadless(script);
     auto start = std::chrono::steady_clock::now();
-    mainListLoop(listView.listTop, listView.listRow);
+    mainListLoop();
     auto end = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(end - start).count();
 }

@@ -2,6 +2,9 @@
 // find-first/find-next, each opened, its first 600 bytes read, closed. The
 // same scan with plain POSIX calls (readdir, fstatat for the time stamp and
 // size that a DOS search hands over, open, read, close) is the baseline.
+// A second case lists a folder of 20,000 names that share one alias base
+// (LONGNAME_00001.MID ...), where every name needs an alias, against the
+// plain readdir+fstatat loop over the same folder.
 // Prints the median time of each and their ratio; measures, never fails.
 #include "platform/dos/dos.h"
 
@@ -25,13 +28,20 @@ namespace dos = orventa::dos;
 constexpr int FILES = 1200;
 constexpr int ROUNDS = 31;
 constexpr std::size_t HEAD_BYTES = 600;
+constexpr int COLLIDING_FILES = 20000;
+constexpr int COLLIDING_ROUNDS = 7;
 
-std::string makeCollection() {
+std::string makeTempDir() {
     std::string dir = (std::filesystem::temp_directory_path() / "orventa-bench-XXXXXX").string();
     if (mkdtemp(dir.data()) == nullptr) {
         std::perror("mkdtemp");
         std::exit(1);
     }
+    return dir;
+}
+
+std::string makeCollection() {
+    std::string dir = makeTempDir();
     std::string body(2048, 'x');
     for (int i = 0; i < FILES; ++i) {
         char name[32];
@@ -39,6 +49,21 @@ std::string makeCollection() {
         FILE* f = std::fopen((dir + name).c_str(), "wb");
         if (f == nullptr || std::fwrite(body.data(), 1, body.size(), f) != body.size() ||
             std::fclose(f) != 0) {
+            std::perror("fixture");
+            std::exit(1);
+        }
+    }
+    return dir;
+}
+
+// Empty files: the listing, not the reading, is measured.
+std::string makeCollidingFolder() {
+    std::string dir = makeTempDir();
+    for (int i = 1; i <= COLLIDING_FILES; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/LONGNAME_%05d.MID", i);
+        int fd = open((dir + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 || close(fd) != 0) {
             std::perror("fixture");
             std::exit(1);
         }
@@ -83,6 +108,24 @@ void scanLayer() {
     }
 }
 
+void listPlain(const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    while (dirent* e = readdir(d)) {
+        struct stat st;
+        if (e->d_name[0] != '.' && fstatat(dirfd(d), e->d_name, &st, 0) == 0) {
+            sink += static_cast<unsigned long>(st.st_size) + 1;
+        }
+    }
+    closedir(d);
+}
+
+void listLayer() {
+    dos::FindData found;
+    for (int rc = dos::findFirst("A:\\*.*", 0x21, found); rc == 0; rc = dos::findNext(found)) {
+        sink += found.name.size();
+    }
+}
+
 template <typename Scan> double timeOnce(Scan scan) {
     auto start = Clock::now();
     scan();
@@ -120,5 +163,20 @@ int main() {
     std::printf("  (ratio against the plain loop without fstatat: %.2f cold, %.2f warm)\n",
                 median(cold) / median(plainNoStat), median(warm) / median(plainNoStat));
     std::filesystem::remove_all(dir);
+
+    std::string colliding = makeCollidingFolder();
+    std::vector<double> plainList, layerList;
+    for (int round = 0; round < COLLIDING_ROUNDS; ++round) {
+        plainList.push_back(timeOnce([&] { listPlain(colliding); }));
+        dos::resetDos();
+        dos::mountDrive('A', colliding);
+        layerList.push_back(timeOnce(listLayer));
+    }
+    std::printf("listing of %d names sharing one alias base, median of %d rounds\n",
+                COLLIDING_FILES, COLLIDING_ROUNDS);
+    std::printf("  plain readdir+fstatat                  %9.0f us\n", median(plainList));
+    std::printf("  layer find-first/next, listed cold     %9.0f us  ratio %.2f\n",
+                median(layerList), median(layerList) / median(plainList));
+    std::filesystem::remove_all(colliding);
     return sink == 0;
 }

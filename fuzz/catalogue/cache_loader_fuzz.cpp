@@ -3,7 +3,7 @@
 // third is the low byte of the format filter.
 #include "catalogue/cache_files.h"
 #include "catalogue/classification.h"
-#include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 
 #include <cstdint>
@@ -37,10 +37,9 @@ bool endsInLoneLeadByte(const char* text) {
     const size_t length = std::strlen(text);
     size_t i = 0;
     while (i + 1 < length) {
-        i += orventa::codepage::isSjisLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+        i += orventa::codepage::PRINTER_LEAD_BYTES.contains(text[i]) ? 2 : 1;
     }
-    return i + 1 == length &&
-           orventa::codepage::isSjisLeadByte(static_cast<unsigned char>(text[i]));
+    return i + 1 == length && orventa::codepage::PRINTER_LEAD_BYTES.contains(text[i]);
 }
 
 // A loaded title is as the cut leaves it: 32 bytes, no lone lead byte.

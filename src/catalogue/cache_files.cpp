@@ -3,14 +3,11 @@
 #include "catalogue/cache_files.h"
 
 #include "catalogue/classification.h"
-#include "catalogue/path_text.h"
 #include "catalogue/read_line.h"
 #include "catalogue/table_fill.h"
-#include "help/help_viewer.h"
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
-#include "platform/pc98/pc98.h"
-#include "screen/text_screen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,26 +20,17 @@ namespace {
 
 constexpr const char* PATH_FILE = "ORVETMP1.DTA";
 constexpr const char* RECORD_FILE = "ORVETMP2.DTA";
-// Extensions the walk excludes, so a build never catalogues its own output.
-constexpr const char* PATH_FILE_NEW = "ORVETMP1.TMP";
-constexpr const char* RECORD_FILE_NEW = "ORVETMP2.TMP";
 
 constexpr std::uint8_t WALK_ATTRIBUTES =
     dos::ATTR_READONLY | dos::ATTR_DIRECTORY | dos::ATTR_ARCHIVE;
 constexpr std::uint32_t FREE_BYTES_NEEDED = 1024;
 
-constexpr int PROGRESS_X = 12;
-constexpr int PROGRESS_Y = 11;
-constexpr int PROGRESS_CELLS = 57;
-
-void showWalkedDirectory(std::string_view directory, std::string_view pattern) {
-    setAttribute(ATTR_YELLOW);
-    setCursor(PROGRESS_X, PROGRESS_Y);
-    blankCells(PROGRESS_CELLS);
-    setCursor(PROGRESS_X, PROGRESS_Y);
-    printText(std::string(directory) + std::string(pattern));
-    pc98::presentVram();
-}
+struct WalkFiles {
+    dos::DosFile* pathFile;
+    dos::DosFile* recordFile;
+    int driveNumber;
+    CacheBuildObserver& observer;
+};
 
 // 1 for A: when the directory names its drive, else 0 (the current drive).
 int driveNumberOf(std::string_view directory) {
@@ -72,7 +60,7 @@ bool writeEndRecord(dos::DosFile* recordFile) {
 }
 
 int walkOwnFiles(std::string_view directory, std::string_view pattern, std::uint8_t attributes,
-                 dos::DosFile* pathFile, dos::DosFile* recordFile, int driveNumber) {
+                 const WalkFiles& files) {
     const std::string dir(directory);
     dos::FindData found;
     for (int more = dos::findFirst(dir + std::string(pattern), attributes, found); more == 0;
@@ -80,11 +68,11 @@ int walkOwnFiles(std::string_view directory, std::string_view pattern, std::uint
         if (classifyFile(dir, found.name, found.wrDate, found.wrTime, found.attrib) != 0) {
             continue;
         }
-        if (!writeSong(dir + found.name, pathFile, recordFile)) {
+        if (!writeSong(dir + found.name, files.pathFile, files.recordFile)) {
             return WALK_DISK_FULL;
         }
         ++cacheBuildState.songsWritten;
-        if (freeBytesOnDrive(driveNumber) < FREE_BYTES_NEEDED) {
+        if (freeBytesOnDrive(files.driveNumber) < FREE_BYTES_NEEDED) {
             return WALK_DISK_FULL;
         }
         if (cacheBuildState.songsWritten >= songTable.songLimit) {
@@ -95,8 +83,7 @@ int walkOwnFiles(std::string_view directory, std::string_view pattern, std::uint
 }
 
 int walkSubdirectories(std::string_view directory, std::string_view pattern,
-                       std::uint8_t attributes, dos::DosFile* pathFile, dos::DosFile* recordFile,
-                       int driveNumber) {
+                       std::uint8_t attributes, const WalkFiles& files) {
     const std::string dir(directory);
     dos::FindData found;
     for (int more = dos::findFirst(dir + "*.*", dos::ATTR_DIRECTORY, found); more == 0;
@@ -104,29 +91,14 @@ int walkSubdirectories(std::string_view directory, std::string_view pattern,
         if ((found.attrib & dos::ATTR_DIRECTORY) == 0 || found.name.starts_with('.')) {
             continue;
         }
-        const int result = walkDirectory(dir + found.name + "\\", pattern, attributes, pathFile,
-                                         recordFile, driveNumber);
+        const int result =
+            walkDirectory(dir + found.name + "\\", pattern, attributes, files.pathFile,
+                          files.recordFile, files.driveNumber, files.observer);
         if (result != WALK_DONE) {
             return result;
         }
     }
     return WALK_DONE;
-}
-
-// A lone lead byte at a text's end would pair with the list's next byte.
-template <std::size_t N> void blankLoneLeadByteAtEnd(char (&text)[N]) {
-    std::size_t i = 0;
-    while (i < N && text[i] != '\0') {
-        if (codepage::isSjisLeadByte(static_cast<unsigned char>(text[i]))) {
-            if (i + 1 >= N || text[i + 1] == '\0') {
-                text[i] = ' ';
-                return;
-            }
-            i += 2;
-        } else {
-            i += 1;
-        }
-    }
 }
 
 // The shape formatDateTime gives: byte order is time order, and the list
@@ -151,7 +123,9 @@ void checkCachedTexts(SongEntry& entry) {
     const std::size_t length = std::strlen(entry.title);
     std::fill(entry.title + length, entry.title + TITLE_TEXT_BYTES, ' ');
     std::fill(entry.title + TITLE_TEXT_BYTES, std::end(entry.title), '\0');
-    blankLoneLeadByteAtEnd(entry.fileName);
+    // A lone lead byte at the name's end would pair with the list's next byte.
+    codepage::cutField(entry.fileName, FILE_NAME_BYTES, codepage::PRINTER_LEAD_BYTES,
+                       codepage::SplitCharacter::blank);
     if (!isDateTimeText(entry.dateTime)) {
         std::fill(std::begin(entry.dateTime), std::end(entry.dateTime), '\0');
     }
@@ -166,58 +140,55 @@ bool removeFile(const std::string& dosPath) {
     return dos::deleteFile(dosPath) == 0 || !fileExists(dosPath);
 }
 
-// Replaces the old pair by the new one. The path file goes first and comes
-// back last: start-up takes its presence for a usable cache, so whatever
-// fails, a path file never stands beside records that are not its own.
-bool replaceCacheFiles(const std::string& cacheDir) {
-    return removeFile(cacheDir + PATH_FILE) && removeFile(cacheDir + RECORD_FILE) &&
-           dos::renameFile(cacheDir + RECORD_FILE_NEW, cacheDir + RECORD_FILE) == 0 &&
-           dos::renameFile(cacheDir + PATH_FILE_NEW, cacheDir + PATH_FILE) == 0;
-}
-
-int walkDrives(std::string_view driveLetters, dos::DosFile* pathFile, dos::DosFile* recordFile,
-               int driveNumber) {
+int walkDrives(std::string_view driveLetters, const WalkFiles& files) {
     for (const char letter : driveLetters) {
         if (cacheBuildState.songsWritten >= songTable.songLimit) {
             break;
         }
         const std::string root = std::string(1, letter) + ":\\";
-        const int result =
-            walkDirectory(root, "*.*", WALK_ATTRIBUTES, pathFile, recordFile, driveNumber);
-        if (result == WALK_SONG_LIMIT) {
-            showMessageWait(codepage::sjis("処理が１２００曲に達したため中断しました"));
-            return result;
-        }
-        if (result == WALK_DISK_FULL) {
-            showMessageWait(codepage::sjis("ディスク容量不足で途中中断しました"));
+        const int result = walkDirectory(root, "*.*", WALK_ATTRIBUTES, files.pathFile,
+                                         files.recordFile, files.driveNumber, files.observer);
+        if (result == WALK_SONG_LIMIT || result == WALK_DISK_FULL) {
+            files.observer.walkStopped(result);
             return result;
         }
     }
     return WALK_DONE;
 }
 
-int writeCacheFiles(std::string_view driveLetters, const std::string& cacheDir) {
-    dos::DosFile* pathFile = dos::openFile(cacheDir + PATH_FILE_NEW, "w");
+// Both files are synced before the old pair is touched, so a failing write
+// leaves the old pair; the path file goes first and comes back last.
+bool replaceCacheFiles(dos::DosFile* pathFile, dos::DosFile* recordFile,
+                       const std::string& cacheDir) {
+    if (!writeEndRecord(recordFile) || dos::syncWholeFile(recordFile) != 0 ||
+        dos::syncWholeFile(pathFile) != 0 || !removeFile(cacheDir + PATH_FILE)) {
+        dos::abandonWholeFile(pathFile);
+        dos::abandonWholeFile(recordFile);
+        return false;
+    }
+    if (dos::commitWholeFile(recordFile) != 0) {
+        dos::abandonWholeFile(pathFile);
+        return false;
+    }
+    return dos::commitWholeFile(pathFile) == 0;
+}
+
+int writeCacheFiles(std::string_view driveLetters, const std::string& cacheDir,
+                    CacheBuildObserver& observer) {
+    dos::DosFile* pathFile = dos::openWholeFile(cacheDir + PATH_FILE, "w");
     if (pathFile == nullptr) {
         return -1;
     }
-    dos::DosFile* recordFile = dos::openFile(cacheDir + RECORD_FILE_NEW, "wb");
+    dos::DosFile* recordFile = dos::openWholeFile(cacheDir + RECORD_FILE, "wb");
     if (recordFile == nullptr) {
-        dos::closeFile(pathFile);
-        dos::deleteFile(cacheDir + PATH_FILE_NEW);
+        dos::abandonWholeFile(pathFile);
         return -1;
     }
     cacheBuildState.songsWritten = 0;
-    const int result = walkDrives(driveLetters, pathFile, recordFile, driveNumberOf(cacheDir));
-    const bool endWritten = writeEndRecord(recordFile);
-    const bool pathsClosed = dos::closeFile(pathFile) == 0;
-    const bool recordsClosed = dos::closeFile(recordFile) == 0;
-    if (endWritten && pathsClosed && recordsClosed && replaceCacheFiles(cacheDir)) {
-        return result;
-    }
-    dos::deleteFile(cacheDir + PATH_FILE_NEW);
-    dos::deleteFile(cacheDir + RECORD_FILE_NEW);
-    return -1;
+    cacheBuildState.walkPath.clear();
+    const int result = walkDrives(
+        driveLetters, WalkFiles{pathFile, recordFile, driveNumberOf(cacheDir), observer});
+    return replaceCacheFiles(pathFile, recordFile, cacheDir) ? result : -1;
 }
 
 } // namespace
@@ -232,28 +203,33 @@ std::uint32_t freeBytesOnDrive(int driveNumber) {
 }
 
 int walkDirectory(std::string_view directory, std::string_view pattern, std::uint8_t attributes,
-                  dos::DosFile* pathFile, dos::DosFile* recordFile, int driveNumber) {
+                  dos::DosFile* pathFile, dos::DosFile* recordFile, int driveNumber,
+                  CacheBuildObserver& observer) {
     if (cacheBuildState.songsWritten >= songTable.songLimit) {
         return WALK_SONG_LIMIT;
     }
-    showWalkedDirectory(directory, pattern);
-    const int result =
-        walkOwnFiles(directory, pattern, attributes, pathFile, recordFile, driveNumber);
-    if (result != WALK_DONE) {
-        return result;
+    const std::optional<dos::FileIdentity> identity = dos::identityOf(directory);
+    std::vector<dos::FileIdentity>& walkPath = cacheBuildState.walkPath;
+    if (identity && std::find(walkPath.begin(), walkPath.end(), *identity) != walkPath.end()) {
+        return WALK_DONE;
     }
-    return walkSubdirectories(directory, pattern, attributes, pathFile, recordFile, driveNumber);
-}
-
-int buildCache(std::string_view driveLetters) {
-    const bool windowOpen =
-        openWindow(10, 10, 70, 12, FRAME_ROUND, ATTR_GREEN, ATTR_YELLOW, ATTR_YELLOW_REV,
-                   ATTR_WHITE, codepage::sjis(" タイトルリストの作成 "), "") == 0;
-    const int result = writeCacheFiles(driveLetters, cacheDirectory());
-    if (windowOpen) {
-        closeWindow();
+    if (identity) {
+        walkPath.push_back(*identity);
+    }
+    observer.directoryEntered(directory, pattern);
+    const WalkFiles files{pathFile, recordFile, driveNumber, observer};
+    int result = walkOwnFiles(directory, pattern, attributes, files);
+    if (result == WALK_DONE) {
+        result = walkSubdirectories(directory, pattern, attributes, files);
+    }
+    if (identity) {
+        walkPath.pop_back();
     }
     return result;
+}
+
+int buildCache(std::string_view driveLetters, CacheBuildObserver& observer) {
+    return writeCacheFiles(driveLetters, cacheDirectory(), observer);
 }
 
 int loadCache(FormatKind formatFilter) {

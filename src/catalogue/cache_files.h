@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orventa::dos {
 struct DosFile;
-}
+struct FileIdentity;
+} // namespace orventa::dos
 
 namespace orventa {
 
@@ -23,32 +25,48 @@ constexpr int WALK_DISK_FULL = 2;
 // else songTable.startDir; always ending in a backslash.
 std::string cacheDirectory();
 
+// What a build tells the one who shows it: each directory as the walk
+// enters it (with the pattern it searches there), and a stop of the walk at
+// the song limit or for want of disk space, as it happens, before the files
+// are finished. The catalogue shows nothing itself.
+class CacheBuildObserver {
+  public:
+    virtual ~CacheBuildObserver() = default;
+    virtual void directoryEntered(std::string_view /*directory*/, std::string_view /*pattern*/) {}
+    // WALK_SONG_LIMIT or WALK_DISK_FULL.
+    virtual void walkStopped(int /*reason*/) {}
+};
+
 // Walks the root of every drive of driveLetters ("ACD": DOS's drive list in
 // its order) while fewer than songLimit songs are written, writing both cache
-// files, with a progress window and the message of a song-limit or disk-full
-// stop. The files always end with the end record. They are written under
-// temporary names and replace the old pair only when every write and close
-// succeeded; otherwise the old cache stays. Returns WALK_DONE,
-// WALK_SONG_LIMIT or WALK_DISK_FULL, or -1 when a cache file could not be
-// created or replaced (nothing is shown then). formatFilter is not applied.
-int buildCache(std::string_view driveLetters);
+// files and telling the observer of its progress and its stop. The files end
+// with the end record. Each is written whole beside its old one; the record
+// file replaces its old one first and the path file last, after the old
+// path file is gone: start-up takes a path file for a usable cache, so
+// whatever fails, a path file never stands beside records that are not its
+// own. Returns WALK_DONE, WALK_SONG_LIMIT or WALK_DISK_FULL, or -1 when a
+// cache file could not be created or replaced. formatFilter is not applied.
+int buildCache(std::string_view driveLetters, CacheBuildObserver& observer);
 
-// The number of songs written by the build under way; walkDirectory stops
-// at songTable.songLimit.
+// The build under way: the number of songs written (walkDirectory stops at
+// songTable.songLimit) and the directories the walk is in, from the root.
 struct CacheBuildState {
     int songsWritten = 0;
+    std::vector<dos::FileIdentity> walkPath;
 };
 extern CacheBuildState cacheBuildState;
 
 // One directory (ending in a backslash) and then its subdirectories, depth
-// first in directory order, skipping names that begin with a dot: each song
-// file's path as a line of pathFile and its record to recordFile. Shows the
-// directory in the progress window's row. Returns WALK_SONG_LIMIT as soon as
-// songLimit songs are written, WALK_DISK_FULL when the cache drive
-// (driveNumber, 1 = A:, 0 = current) has less than 1024 bytes free after a
-// song or a write failed, else WALK_DONE.
+// first in directory order, skipping names that begin with a dot and any
+// directory the walk is already in (a link to an ancestor), while a link to
+// elsewhere is followed: each song file's path as a line of pathFile and its
+// record to recordFile. Tells the observer of each directory entered.
+// Returns WALK_SONG_LIMIT as soon as songLimit songs are written,
+// WALK_DISK_FULL when the cache drive (driveNumber, 1 = A:, 0 = current) has
+// less than 1024 bytes free after a song or a write failed, else WALK_DONE.
 int walkDirectory(std::string_view directory, std::string_view pattern, std::uint8_t attributes,
-                  dos::DosFile* pathFile, dos::DosFile* recordFile, int driveNumber);
+                  dos::DosFile* pathFile, dos::DosFile* recordFile, int driveNumber,
+                  CacheBuildObserver& observer);
 
 // Reads the cache files into the table, keeping the records whose kind
 // passes formatFilter (the option record's filter, handed in by the caller);

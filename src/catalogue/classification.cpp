@@ -1,8 +1,8 @@
 // The kind decision for a directory entry and the title text helpers.
 #include "catalogue/classification.h"
 
-#include "catalogue/path_text.h"
 #include "catalogue/title_readers.h"
+#include "platform/codepage/sjis_text.h"
 
 #include <algorithm>
 #include <array>
@@ -103,11 +103,6 @@ char* putTwoDigits(char* out, unsigned value) {
     return out + 2;
 }
 
-// The cut treats 0x80 as a lead byte too, unlike the text printers.
-bool isTitleLeadByte(unsigned char byte) {
-    return (byte >= 0x80 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 int callReader(int reader, const std::string& fullPath, std::string_view extension,
                TitleBuffer& title) {
     switch (reader) {
@@ -174,9 +169,8 @@ int classifyFile(std::string_view directory, std::string_view name, std::uint16_
     }
     std::string fullPath(directory);
     fullPath += name;
-    const std::string_view fileName = lastComponent(fullPath);
-    const std::string_view extension = extensionOf(fileName);
-    const std::string_view baseName = fileName.substr(0, fileName.size() - extension.size());
+    const codepage::PathParts parts = codepage::splitPath(fullPath);
+    const std::string_view extension = parts.ext;
 
     TitleBuffer title = {};
     const FormatKind kind = kindFromExtension(extension);
@@ -197,12 +191,12 @@ int classifyFile(std::string_view directory, std::string_view name, std::uint16_
     result.kind = kind;
     std::memcpy(result.title, title, TITLE_BYTES);
     formatDateTime(result.dateTime, date, time);
-    formatFileName(result.fileName, baseName, extension);
+    formatFileName(result.fileName, parts.name, extension);
     return 0;
 }
 
 void titleFromFileName(TitleBuffer& title, std::string_view fullPath) {
-    const std::string_view name = lastComponent(fullPath).substr(0, TITLE_TEXT_BYTES);
+    const std::string_view name = codepage::fileNameOf(fullPath).substr(0, TITLE_TEXT_BYTES);
     std::fill(std::begin(title), std::end(title), '\0');
     std::copy(name.begin(), name.end(), title);
 }
@@ -218,25 +212,8 @@ void titleOrFileName(TitleBuffer& title, std::string_view text, std::string_view
 }
 
 void cutTitle(TitleBuffer& title) {
-    std::size_t i = 0;
-    for (;;) {
-        if (isTitleLeadByte(static_cast<unsigned char>(title[i]))) {
-            if (i == TITLE_TEXT_BYTES - 1 || title[i + 1] == '\0') {
-                title[i] = ' ';
-                return;
-            }
-            i += 2;
-        } else {
-            i += 1;
-        }
-        if (i >= TITLE_TEXT_BYTES) {
-            title[TITLE_TEXT_BYTES] = '\0';
-            return;
-        }
-        if (title[i] == '\0') {
-            return;
-        }
-    }
+    codepage::cutField(title, TITLE_TEXT_BYTES, codepage::TITLE_CUT_LEAD_BYTES,
+                       codepage::SplitCharacter::blank);
 }
 
 void formatDateTime(char (&buffer)[DATE_TIME_BYTES], std::uint16_t date, std::uint16_t time) {

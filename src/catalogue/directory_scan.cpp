@@ -2,9 +2,8 @@
 #include "catalogue/directory_scan.h"
 
 #include "catalogue/classification.h"
-#include "catalogue/path_text.h"
 #include "catalogue/table_fill.h"
-#include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 
 namespace orventa {

@@ -1,8 +1,10 @@
-// The table of the main list's keys and the small actions that bind the list
-// view's operations to them (each redraws as its command requires).
+// The table of the main list's keys and the actions that bind the list
+// view's operations to them. An operation of the list view draws what it
+// changes itself; what an action leaves to draw is in its reactions.
 #include "control/list_keys.h"
 
 #include "catalogue/song_table.h"
+#include "control/exit_code.h"
 #include "control/main_list_loop.h"
 #include "help/help_viewer.h"
 #include "listview/list_view.h"
@@ -14,130 +16,103 @@ namespace orventa {
 
 namespace {
 
-using Cursor = int&;
+// A list view operation on the cursor; it draws what it changes.
+template <void (*operation)(int& listTop, int& listRow)> ListReactions onCursor() {
+    operation(listView.listTop, listView.listRow);
+    return {};
+}
 
-int cursorUp(Cursor top, Cursor row) {
-    listCursorUp(top, row);
-    return LOOP_GO_ON;
+// An operation that leaves the same reactions every time; the list view's
+// modes and the display mode draw their rows themselves.
+template <void (*operation)(), ReactionFlags flags> ListReactions then() {
+    operation();
+    return {flags};
 }
-int cursorDown(Cursor top, Cursor row) {
-    listCursorDown(top, row);
-    return LOOP_GO_ON;
+
+ListReactions mark() {
+    toggleMark(listView.listTop, listView.listRow);
+    return {};
 }
-int pageBack(Cursor top, Cursor row) {
-    listPageBack(top, row);
-    return LOOP_GO_ON;
-}
-int pageForward(Cursor top, Cursor row) {
-    listPageForward(top, row);
-    return LOOP_GO_ON;
-}
-int displayMode(Cursor, Cursor) {
-    toggleDisplayMode();
-    return LOOP_GO_ON;
-}
-int mark(Cursor top, Cursor row) {
-    toggleMark(top, row);
-    return LOOP_GO_ON;
-}
-int markEvery(Cursor top, Cursor) {
+ListReactions markEvery() {
     markAll(songTable.viewCount);
-    drawListPage(top);
-    return LOOP_GO_ON;
+    return {REACT_PAGE};
 }
-int unmarkEvery(Cursor top, Cursor) {
+ListReactions unmarkEvery() {
     unmarkAll(songTable.viewCount);
-    drawListPage(top);
-    return LOOP_GO_ON;
+    return {REACT_PAGE};
 }
-int invert(Cursor top, Cursor) {
-    invertMarks();
-    drawListPage(top);
-    return LOOP_GO_ON;
+ListReactions bulkMenu() {
+    bulkSelectMenu(listView.listTop);
+    return {};
 }
 
-// The commands that replace the list put the cursor on its first song.
-int toFirstSong(Cursor top, Cursor row) {
-    top = 0;
-    row = 0;
-    drawListPage(top);
-    return LOOP_GO_ON;
+template <SongCompare compare, int orderMode> ListReactions directSort() {
+    runSort(compare, orderMode, listView.listTop);
+    return {};
 }
-int narrow(Cursor top, Cursor row) {
-    narrowToMarked();
-    return toFirstSong(top, row);
-}
-int restore(Cursor top, Cursor row) {
-    restoreAll();
-    return toFirstSong(top, row);
-}
-int narrowingMenu(Cursor top, Cursor row) {
-    narrowMenu();
-    return toFirstSong(top, row);
-}
-int bulkMenu(Cursor top, Cursor) {
-    bulkSelectMenu(top);
-    return LOOP_GO_ON;
+ListReactions shuffle() {
+    shuffleList(listView.listTop);
+    return {};
 }
 
-template <SongCompare compare, int orderMode> int directSort(Cursor top, Cursor) {
-    runSort(compare, orderMode, top);
-    return LOOP_GO_ON;
-}
-int sortingMenu(Cursor top, Cursor row) {
-    sortMenu(top, row);
-    return LOOP_GO_ON;
-}
-int shuffle(Cursor top, Cursor) {
-    shuffleList(top);
-    return LOOP_GO_ON;
-}
-
-int batchMode(Cursor, Cursor) {
-    toggleBatchMode();
-    return LOOP_GO_ON;
-}
-int repeatMode(Cursor, Cursor) {
-    toggleRepeatMode();
-    return LOOP_GO_ON;
-}
-int help(Cursor, Cursor) {
+ListReactions help() {
     showHelp(0);
-    return LOOP_GO_ON;
+    return {};
 }
-int quit(Cursor, Cursor) {
-    return confirmQuit() == 27 ? LOOP_QUIT : LOOP_GO_ON;
+ListReactions quit() {
+    if (confirmQuit() != 27) {
+        return {};
+    }
+    return endProgramWith(static_cast<int>(ExitCode::Quit));
 }
+
+constexpr void addKey(std::array<KeyCode, 4>& keys, int& used, KeyCode key) {
+    keys[used++] = key;
+}
+constexpr void addKey(std::array<KeyCode, 4>& keys, int& used, LetterKeys letter) {
+    addKey(keys, used, letter.capital);
+    addKey(keys, used, letter.small);
+}
+
+// The keys of one binding; a letter counts with both its cases.
+template <typename... Keys> constexpr std::array<KeyCode, 4> keys(Keys... bound) {
+    std::array<KeyCode, 4> codes{};
+    int used = 0;
+    (addKey(codes, used, bound), ...);
+    return codes;
+}
+
+constexpr ReactionFlags FIRST_SONG_PAGE = REACT_FIRST_SONG | REACT_PAGE;
 
 constexpr ListKeyBinding LIST_KEYS[] = {
     // The cursor and the display mode.
-    {{KEY_UP}, true, cursorUp},
-    {{KEY_DOWN}, true, cursorDown},
-    {{KEY_ROLL_UP}, true, pageBack},
-    {{KEY_ROLL_DOWN}, true, pageForward},
-    {{KEY_TAB, KEY_XFER}, false, displayMode},
+    {keys(KEYCODE_UP), true, onCursor<listCursorUp>},
+    {keys(KEYCODE_DOWN), true, onCursor<listCursorDown>},
+    {keys(KEYCODE_ROLL_UP), true, onCursor<listPageBack>},
+    {keys(KEYCODE_ROLL_DOWN), true, onCursor<listPageForward>},
+    {keys(KEYCODE_TAB, KEYCODE_XFER), false, then<toggleDisplayMode, REACT_NONE>},
     // Marks and narrowing.
-    {{KEY_SPACE}, true, mark},
-    {{0x262B, 0x272A, 0x452A, 0x492B}, true, markEvery}, // + * and keypad * +
-    {{0x0B2D, 0x402D}, true, unmarkEvery},               // - and keypad -
-    {{0x2A58, 0x2A78}, true, invert},                    // X
-    {{0x2C56, 0x2C76}, true, narrow},                    // V
-    {{0x1559, 0x1579}, false, restore},                  // Y
-    {{0x2B43, 0x2B63, KEY_F2}, false, narrowingMenu},    // C
-    {{0x1655, 0x1675, KEY_F3}, true, bulkMenu},          // U
+    {keys(KEYCODE_SPACE), true, mark},
+    {keys(charKey('+'), charKey('*'), KEYCODE_KEYPAD_STAR, KEYCODE_KEYPAD_PLUS), true, markEvery},
+    {keys(charKey('-'), KEYCODE_KEYPAD_MINUS), true, unmarkEvery},
+    {keys(letterKeys('X')), true, then<invertMarks, REACT_PAGE>},
+    {keys(letterKeys('V')), true, then<narrowToMarked, FIRST_SONG_PAGE>},
+    {keys(letterKeys('Y')), false, then<restoreAll, FIRST_SONG_PAGE>},
+    {keys(letterKeys('C'), KEYCODE_F2), false, then<narrowMenu, FIRST_SONG_PAGE>},
+    {keys(letterKeys('U'), KEYCODE_F3), true, bulkMenu},
     // Orders.
-    {{0x1D41, 0x1D61}, true, directSort<compareFileName, ORDER_FILE_NAME>},         // A
-    {{0x1157, 0x1177}, true, directSort<compareExtension, ORDER_FILE_NAME>},        // W
-    {{0x254C, 0x256C}, true, directSort<compareTitle, ORDER_TITLE>},                // L
-    {{0x295A, 0x297A}, true, directSort<compareDateTimeReversed, ORDER_DATE_TIME>}, // Z
-    {{0x1454, 0x1474}, true, directSort<compareDateTime, ORDER_DATE_TIME>},         // T
-    {{0x1E53, 0x1E73, KEY_F7}, true, sortingMenu},                                  // S
-    {{0x1352, 0x1372, KEY_F6}, true, shuffle},                                      // R
+    {keys(letterKeys('A')), true, directSort<compareFileName, ORDER_FILE_NAME>},
+    {keys(letterKeys('W')), true, directSort<compareExtension, ORDER_FILE_NAME>},
+    {keys(letterKeys('L')), true, directSort<compareTitle, ORDER_TITLE>},
+    {keys(letterKeys('Z')), true, directSort<compareDateTimeReversed, ORDER_DATE_TIME>},
+    {keys(letterKeys('T')), true, directSort<compareDateTime, ORDER_DATE_TIME>},
+    {keys(letterKeys('S'), KEYCODE_F7), true, onCursor<sortMenu>},
+    {keys(letterKeys('R'), KEYCODE_F6), true, shuffle},
     // Play modes, help and quit.
-    {{0x1245, 0x1265, KEY_F8}, false, batchMode}, // E
-    {{KEY_BS}, false, repeatMode},
-    {{KEY_HELP}, false, help},
-    {{KEY_ESC}, false, quit},
+    {keys(letterKeys('E'), KEYCODE_F8), false, then<toggleBatchMode, REACT_NONE>},
+    {keys(KEYCODE_BS), false, then<toggleRepeatMode, REACT_NONE>},
+    {keys(KEYCODE_HELP), false, help},
+    {keys(KEYCODE_ESC), false, quit},
 };
 
 } // namespace

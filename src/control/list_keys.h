@@ -1,21 +1,19 @@
 // The list's key bindings as one table: the keys of a command, whether it
-// needs songs in the list, and its action on the list cursor.
+// needs songs in the list, and its action. An action works on the cursor of
+// listView and returns what the main loop must do after it.
 #pragma once
 
-#include "screen/text_screen.h"
+#include "listview/list_reactions.h"
+#include "screen/keys.h"
 
 #include <array>
 
 namespace orventa {
 
-// An action's result: LOOP_GO_ON, or LOOP_QUIT when the quit was confirmed.
-constexpr int LOOP_GO_ON = 0;
-constexpr int LOOP_QUIT = 27;
-
 struct ListKeyBinding {
     std::array<KeyCode, 4> keys; // unused places hold 0
     bool needsSongs;
-    int (*action)(int& listTop, int& listRow);
+    ListReactions (*action)();
 };
 
 // The binding of the key, or nullptr: such keys do nothing.

@@ -4,7 +4,9 @@
 
 #include "catalogue/song_table.h"
 #include "control/list_keys.h"
+#include "listview/list_reload.h"
 #include "listview/list_view.h"
+#include "listview/status_line.h"
 #include "platform/codepage/codepage.h"
 #include "screen/fields.h"
 #include "screen/text_screen.h"
@@ -13,10 +15,34 @@ namespace orventa {
 
 namespace {
 
-bool cursorFitsList(int listTop, int listRow) {
-    int viewCount = songTable.viewCount;
+bool cursorFitsList() {
+    const int viewCount = songTable.viewCount;
+    const int listTop = listView.listTop;
+    const int listRow = listView.listRow;
     return viewCount != 0 && listRow >= 0 && listRow < LIST_PAGE_ROWS && listTop >= 0 &&
            listTop + listRow < viewCount;
+}
+
+// The one place where the reactions of the list's commands are carried out.
+void applyReactions(ListReactions reactions) {
+    ReactionFlags flags = reactions.flags;
+    if ((flags & REACT_RELOAD_LIST) != 0) {
+        reloadList();
+        flags &= ~(REACT_STATUS_LINE | REACT_DIRECTORY_LINE | REACT_FIRST_SONG | REACT_PAGE);
+    }
+    if ((flags & REACT_STATUS_LINE) != 0) {
+        drawStatusLine();
+    }
+    if ((flags & REACT_DIRECTORY_LINE) != 0) {
+        drawDirectoryLine(songTable.listDir);
+    }
+    if ((flags & REACT_FIRST_SONG) != 0) {
+        listView.listTop = 0;
+        listView.listRow = 0;
+    }
+    if ((flags & REACT_PAGE) != 0) {
+        drawListPage(listView.listTop);
+    }
 }
 
 void showQuitChoice(bool yes) {
@@ -37,54 +63,43 @@ int confirmQuit() {
     bool cancelled = false;
     for (bool finished = false; !finished;) {
         showQuitChoice(yes);
-        switch (readKey()) {
-        case 0x1559:
-        case 0x1579:
-            yes = true;
+        const KeyCode key = readKey();
+        if (isLetterKey(key, 'Y') || isLetterKey(key, 'N')) {
+            yes = isLetterKey(key, 'Y');
             finished = true;
-            break;
-        case 0x2E4E:
-        case 0x2E6E:
-            yes = false;
-            finished = true;
-            break;
-        case KEY_LEFT:
-        case KEY_RIGHT:
+        } else if (key == KEYCODE_LEFT || key == KEYCODE_RIGHT) {
             yes = !yes;
-            break;
-        case KEY_RETURN:
+        } else if (key == KEYCODE_RETURN) {
             finished = true;
-            break;
-        case KEY_ESC:
+        } else if (key == KEYCODE_ESC) {
             cancelled = true;
             finished = true;
-            break;
-        default:
-            break;
         }
     }
     closeWindow();
     return yes && !cancelled ? 27 : 0;
 }
 
-void mainListLoop(int& listTop, int& listRow) {
+ExitCode mainListLoop() {
     setBaseWindow(1, 4, 80, 23, ATTR_WHITE);
     setCursor(1, 4);
-    if (!cursorFitsList(listTop, listRow)) {
-        listTop = 0;
-        listRow = 0;
+    if (!cursorFitsList()) {
+        listView.listTop = 0;
+        listView.listRow = 0;
     }
-    drawListPage(listTop);
+    drawListPage(listView.listTop);
     for (;;) {
-        showCursorBar(listRow, listTop);
-        KeyCode key = readKey();
-        hideCursorBar(listRow, listTop);
+        showCursorBar(listView.listRow, listView.listTop);
+        const KeyCode key = readKey();
+        hideCursorBar(listView.listRow, listView.listTop);
         const ListKeyBinding* binding = findListKeyBinding(key);
         if (binding == nullptr || (binding->needsSongs && songTable.viewCount == 0)) {
             continue;
         }
-        if (binding->action(listTop, listRow) == LOOP_QUIT) {
-            return;
+        const ListReactions reactions = binding->action();
+        applyReactions(reactions);
+        if ((reactions.flags & REACT_END_PROGRAM) != 0) {
+            return static_cast<ExitCode>(reactions.exitCode);
         }
     }
 }

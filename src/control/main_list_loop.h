@@ -1,17 +1,15 @@
 // The main list loop: one key at a time, looked up in the list's key table
-// and handed to the operation bound to it, until the quit is confirmed. The
-// play command ends the program from inside the loop.
+// and handed to the action bound to it, whose reactions the loop applies,
+// until an action ends the program (the confirmed quit, play).
 #pragma once
 
-#include <cstdint>
+#include "control/exit_code.h"
 
 namespace orventa {
 
-// Returns when the user confirmed the quit question; listTop and listRow are
-// the restored cursor (replaced by 0 and 0 when they do not fit the list).
-// Pass listView.listTop and listView.listRow: the display mode key redraws
-// the page from there.
-void mainListLoop(int& listTop, int& listRow);
+// Works on the cursor of listView: a restored cursor that does not fit the
+// list becomes 0 and 0. Returns the exit code the program ends with.
+ExitCode mainListLoop();
 
 // The quit question: 27 when the user chose to quit, 0 to stay.
 int confirmQuit();

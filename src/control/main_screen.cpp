@@ -11,7 +11,7 @@
 
 namespace orventa {
 
-// The keys a terminal lacks, as this port maps them.
+// Where the keys a PC keyboard lacks sit on the terminal.
 const std::string_view BANNER_TEXT = " Orventa  PgUp/PgDn=ROLL UP/DOWN  F1-F10=f\xA5"
                                      "1-f\xA5"
                                      "10  End/F11=HELP  F12=XFER";

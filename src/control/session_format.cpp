@@ -2,7 +2,7 @@
 // the reader that takes each value from its own line. Works on whole texts;
 // session_state.cpp opens, writes, reads and deletes the file.
 #include "control/session_state.h"
-#include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 
 #include <cstddef>
 #include <vector>
@@ -60,21 +60,6 @@ std::string_view firstWord(std::string_view line) {
     return line.substr(begin, end - begin);
 }
 
-// A word longer than its field is cut before a lone lead byte, so that no
-// half character remains.
-std::string cutToField(std::string_view word, std::size_t maxBytes) {
-    std::size_t taken = 0;
-    while (taken < word.size()) {
-        std::size_t width =
-            codepage::isSjisLeadByte(static_cast<unsigned char>(word[taken])) ? 2 : 1;
-        if (taken + width > maxBytes || taken + width > word.size()) {
-            break;
-        }
-        taken += width;
-    }
-    return std::string(word.substr(0, taken));
-}
-
 // The next unsigned decimal number as the DOS reader takes it: a sign is
 // allowed (a negative value wraps to 16 bits), digits must follow, trailing
 // text after the digits is ignored, and a value beyond 16 bits is refused.
@@ -114,7 +99,9 @@ class LineReader {
         bool present = next_ < lines_.size();
         std::string_view word = nextWord();
         if (present && (!word.empty() || emptyAllowed)) {
-            value = cutToField(word, maxBytes);
+            // No half character remains of a word longer than its field.
+            value = codepage::cutText(word, maxBytes, codepage::PRINTER_LEAD_BYTES,
+                                      codepage::SplitCharacter::drop);
         }
     }
 

@@ -5,7 +5,7 @@
 
 #include "catalogue/song_table.h"
 #include "listview/list_view.h"
-#include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "settings/player_options.h"
 
@@ -71,7 +71,7 @@ std::string sessionStatePath() {
         variable = dos::getEnv("TEMP");
     }
     std::string dir = variable.value_or(songTable.startDir);
-    return codepage::withBackslash(dir) + SESSION_FILE_NAME;
+    return codepage::joinPath(dir, SESSION_FILE_NAME);
 }
 
 SessionState captureSessionState(int listTop, int listRow) {

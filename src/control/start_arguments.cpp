@@ -3,7 +3,7 @@
 // the player version, where the cache is tested, the drive mode, and the two
 // start directories.
 #include "control/startup.h"
-#include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 
 #include <cctype>
 
@@ -58,8 +58,8 @@ uint16_t playerVersionOf(const std::optional<std::string>& pVer) {
 }
 
 std::string cacheTestPath(std::string_view ruvezevDir) {
-    return (ruvezevDir.empty() ? std::string() : codepage::withBackslash(ruvezevDir)) +
-           "ORVETMP1.DTA";
+    return ruvezevDir.empty() ? std::string("ORVETMP1.DTA")
+                              : codepage::joinPath(ruvezevDir, "ORVETMP1.DTA");
 }
 
 uint16_t allDriveModeFor(StartMode mode, uint16_t cacheFound) {

@@ -3,15 +3,13 @@
 // session state, the screen, the catalogue and the main list loop.
 #include "control/startup.h"
 
-#include "catalogue/cache_files.h"
-#include "catalogue/directory_scan.h"
 #include "catalogue/song_table.h"
 #include "control/main_list_loop.h"
 #include "control/main_screen.h"
 #include "control/session_state.h"
 #include "help/help_viewer.h"
+#include "listview/list_reload.h"
 #include "listview/list_view.h"
-#include "listview/marks.h"
 #include "listview/random_numbers.h"
 #include "listview/status_line.h"
 #include "platform/dos/dos.h"
@@ -68,17 +66,9 @@ uint16_t findCache() {
     return 1;
 }
 
-void loadCatalogue() {
-    FormatKind filter = settingsState.liveOptions.formatFilter;
-    if (settingsState.allDriveMode == 1) {
-        loadCache(filter);
-    } else {
-        scanDirectory(songTable.listDir, filter);
-    }
-    unmarkAll(songTable.loadCount);
-}
-
-// Steps 1-10 of every start, the shuffle pass included.
+// What every start needs before the first argument is acted on, the shuffle
+// pass included: the platform, the drive tables, the hooks and the
+// environment.
 int prepareMachine(int argc, const char* const* argv) {
     std::string errorText;
     if (dos::startDos(errorText) != 0) {
@@ -143,8 +133,7 @@ int runOrventa(int argc, const char* const* argv) {
     buildDefaultOptions();
     resetOptionsToDefaults();
 
-    // The cursor lives in listView: the list view's own redraws (the display
-    // mode key) start from listView.listTop.
+    // The cursor lives in listView, where the session state restores it.
     listView.listTop = 0;
     listView.listRow = 0;
     if (mode != StartMode::Fresh) {
@@ -157,8 +146,7 @@ int runOrventa(int argc, const char* const* argv) {
 
     startScreen();
     loadCatalogue();
-    mainListLoop(listView.listTop, listView.listRow);
-    endProgram(ExitCode::Quit);
+    endProgram(mainListLoop());
 }
 
 void restoreExitScreen() {

@@ -1,7 +1,7 @@
 // Reading the help file: topic grammar, line reading and the file search.
 #include "help/help_file.h"
 
-#include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 
 #include <algorithm>
@@ -17,16 +17,8 @@ constexpr std::string_view END_LINE = "^";
 // The title is cut to what the window's frame can hold, never inside a
 // two-byte character, so that the window always opens.
 std::string cutTitle(std::string_view title) {
-    std::size_t end = 0;
-    while (end < title.size()) {
-        const std::size_t width =
-            codepage::isSjisLeadByte(static_cast<unsigned char>(title[end])) ? 2 : 1;
-        if (end + width > HELP_TITLE_MAX) {
-            break;
-        }
-        end += width;
-    }
-    return std::string(title.substr(0, std::min(end, title.size())));
+    return codepage::cutText(title, HELP_TITLE_MAX, codepage::PRINTER_LEAD_BYTES,
+                             codepage::SplitCharacter::dropAtLimit);
 }
 
 bool skipToEndLine(const LineSource& nextLine) {
@@ -118,7 +110,7 @@ dos::DosFile* openHelpFile(std::string_view startDir) {
     if (startDir.empty()) {
         return nullptr;
     }
-    return dos::openFile(codepage::withBackslash(startDir) + HELP_FILE_NAME, "r");
+    return dos::openFile(codepage::joinPath(startDir, HELP_FILE_NAME), "r");
 }
 
 } // namespace orventa

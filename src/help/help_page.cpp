@@ -39,7 +39,7 @@ void printHelpLine(const std::string& line, int y) {
 }
 
 bool isLeaveKey(KeyCode key) {
-    return key == KEY_RETURN || key == KEY_ESC;
+    return key == KEYCODE_RETURN || key == KEYCODE_ESC;
 }
 
 void waitForLeaveKey() {
@@ -51,11 +51,11 @@ void scrollHelpLines(const HelpTopic& topic, int top) {
     const int n = static_cast<int>(topic.lines.size());
     int first = 0;
     for (KeyCode key = readKey(); !isLeaveKey(key); key = readKey()) {
-        if (key == KEY_UP && first > 0) {
+        if (key == KEYCODE_UP && first > 0) {
             --first;
             scrollWindowDown();
             printHelpLine(topic.lines[first], top + 1);
-        } else if (key == KEY_DOWN && first + HELP_PAGE_ROWS < n) {
+        } else if (key == KEYCODE_DOWN && first + HELP_PAGE_ROWS < n) {
             ++first;
             scrollWindowUp();
             printHelpLine(topic.lines[first + HELP_PAGE_ROWS - 1], top + HELP_PAGE_ROWS);

@@ -5,6 +5,7 @@
 
 #include "catalogue/song_table.h"
 #include "listview/marks.h"
+#include "platform/codepage/sjis_text.h"
 #include "screen/text_screen.h"
 
 #include <algorithm>
@@ -71,10 +72,6 @@ void drawEmptyRow(int row) {
     colourRow(row, false);
 }
 
-bool startsTwoByteCharacter(unsigned char b) {
-    return (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 } // namespace
 
 void drawListRow(int index, int row) {
@@ -107,22 +104,8 @@ void hideCursorBar(int row, int top) {
 }
 
 std::string shortenPath(std::string_view path) {
-    std::string shown;
-    for (std::size_t i = 0; i < path.size() && path[i] != '\0' && i < SHOWN_PATH_MAX;) {
-        const auto b = static_cast<unsigned char>(path[i]);
-        if (!startsTwoByteCharacter(b)) {
-            shown += path[i++];
-            continue;
-        }
-        const bool split = i == SHOWN_PATH_MAX - 1 || i + 1 >= path.size() || path[i + 1] == '\0';
-        if (split) {
-            shown += ' ';
-            break;
-        }
-        shown += path.substr(i, 2);
-        i += 2;
-    }
-    return shown;
+    return codepage::cutText(path.substr(0, path.find('\0')), SHOWN_PATH_MAX,
+                             codepage::TITLE_CUT_LEAD_BYTES, codepage::SplitCharacter::blank);
 }
 
 void listCursorUp(int& listTop, int& listRow) {

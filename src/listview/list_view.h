@@ -12,10 +12,10 @@ constexpr int LIST_PAGE_ROWS = 20;
 constexpr int LIST_FIRST_SCREEN_ROW = 4;
 constexpr int SHOWN_PATH_MAX = 71; // bytes of a path shown in path mode
 
-// The cursor and the display mode. The main loop keeps its cursor here and
-// passes listView.listTop and listView.listRow by reference to the
-// operations that move it; the session file carries all three across a play
-// run. Invariant: with songs, listTop + listRow < viewCount and
+// The cursor and the display mode. The list's cursor lives only here: the
+// list's actions pass listView.listTop and listView.listRow by reference to
+// the operations that move it; the session file carries all three across a
+// play run. Invariant: with songs, listTop + listRow < viewCount and
 // 0 <= listRow <= 19; without, both are 0.
 struct ListViewState {
     int listTop = 0;  // display position on list row 0

@@ -1,5 +1,5 @@
-// The random numbers of the shuffle: a 32-bit linear congruential generator
-// whose sequence, for a seed, is the one the shuffles have always had.
+// The random numbers of the shuffle: a 32-bit linear congruential generator.
+// Saved play orders depend on this sequence: a seed must keep giving it.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "listview/random_numbers.h"
 #include "listview/status_line.h"
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "screen/fields.h"
 #include "settings/player_options.h"
 
@@ -24,21 +25,9 @@ namespace {
 constexpr int SORT_MENU_HELP_TOPIC = 7;
 constexpr int SORT_STACK_RANGES = 50;
 
-// The extension of a DOS path, dot included, or "" when its last component
-// has none. A trail byte 0x5C of a two-byte character is no separator.
+// The path's extension, which runs to its end, as the text strcmp compares.
 const char* extensionOf(const std::string& path) {
-    std::size_t dot = path.size();
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const auto b = static_cast<unsigned char>(path[i]);
-        if (codepage::isSjisLeadByte(b) && i + 1 < path.size()) {
-            ++i;
-        } else if (b == '\\' || b == ':') {
-            dot = path.size();
-        } else if (b == '.') {
-            dot = i;
-        }
-    }
-    return path.c_str() + dot;
+    return path.c_str() + path.size() - codepage::splitPath(path).ext.size();
 }
 
 void setOrderMode(int newOrderMode) {

@@ -1,10 +1,10 @@
 // Rows 2 and 3 and the FM BIOS field on row 25. They lie outside the list
 // area that is the current window while the list is shown, so each draw
-// opens the whole screen for itself and gives the window back.
+// works on the whole screen for its duration.
 #include "listview/status_line.h"
 
 #include "listview/sort_list.h"
-#include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "screen/fields.h"
 #include "screen/text_screen.h"
 #include "settings/player_options.h"
@@ -15,25 +15,6 @@
 namespace orventa {
 
 namespace {
-
-// The current window and attribute of the caller, given back on leaving.
-class WholeScreen {
-  public:
-    WholeScreen()
-        : left_(textScreen.left), top_(textScreen.top), right_(textScreen.right),
-          bottom_(textScreen.bottom), attr_(textScreen.attr) {
-        setWindow(1, 1, 80, 25);
-    }
-    ~WholeScreen() {
-        setWindow(left_, top_, right_, bottom_);
-        textScreen.attr = attr_;
-    }
-    WholeScreen(const WholeScreen&) = delete;
-    WholeScreen& operator=(const WholeScreen&) = delete;
-
-  private:
-    int left_, top_, right_, bottom_, attr_;
-};
 
 constexpr char STATUS_LABELS[] =
     "I/F:   MU:     DOM:    GS:    PA:    TB:    DIR:    BAT:    REP:    MODE:";
@@ -87,7 +68,7 @@ std::string formatted(const char* format, unsigned value) {
 void drawStatusLine() {
     const PlayerOptions& options = settingsState.liveOptions;
     {
-        WholeScreen whole;
+        WholeScreenDrawing whole;
         printValue(2, 2, STATUS_LABELS, ATTR_GREEN);
         printValue(6, 2, interfaceName(slotValue(options, slot::midiInterface)), ATTR_YELLOW_REV);
         printValue(12, 2, formatted("%04x", options.trackPlayMask), ATTR_YELLOW_REV);
@@ -112,21 +93,16 @@ void drawStatusLine() {
 }
 
 void drawDirectoryLine(std::string_view listDir) {
-    const int cursorX = textScreen.cursorX;
-    const int cursorY = textScreen.cursorY;
-    {
-        WholeScreen whole;
-        std::string shown;
-        if (settingsState.allDriveMode == 1) {
-            shown = "All Drive Mode...";
-        } else {
-            shown = codepage::withBackslash(listDir);
-        }
-        char text[160];
-        std::snprintf(text, sizeof text, " %-78s", shown.c_str());
-        printValue(2, 3, text, ATTR_WHITE_REV);
+    WholeScreenDrawing whole;
+    std::string shown;
+    if (settingsState.allDriveMode == 1) {
+        shown = "All Drive Mode...";
+    } else {
+        shown = codepage::withBackslash(listDir);
     }
-    setCursor(cursorX, cursorY);
+    char text[160];
+    std::snprintf(text, sizeof text, " %-78s", shown.c_str());
+    printValue(2, 3, text, ATTR_WHITE_REV);
 }
 
 void toggleBatchMode() {

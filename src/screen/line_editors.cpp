@@ -1,6 +1,7 @@
 // The line editors: an unsigned and a signed number in a right-aligned field,
 // and a Shift-JIS string read byte by byte from the console. Each shows the
 // hardware cursor only while it runs.
+#include "platform/codepage/sjis_text.h"
 #include "platform/pc98/pc98.h"
 #include "screen/fields.h"
 #include "screen/help_hook.h"
@@ -36,7 +37,7 @@ KeyCode editDecimal(int& variable, int width, int x, int y, int helpTopic, bool 
             value = value * 10 + (ch - '0');
             printAt(x, y, numberField(negative ? -value : value, width));
             ++digits;
-        } else if (key == KEY_HELP && helpTopic != 0) {
+        } else if (key == KEYCODE_HELP && helpTopic != 0) {
             openHelpTopic(helpTopic);
         } else if (ch < 0x20) {
             break;
@@ -64,11 +65,6 @@ uint8_t readTypedByte(int helpTopic) {
     return b;
 }
 
-// The editor's own lead-byte range, narrower than the printers'.
-bool isEditorLeadByte(uint8_t b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEE);
-}
-
 constexpr int EDIT_BUFFER_SIZE = 81;
 
 } // namespace
@@ -90,7 +86,7 @@ int editString(std::string& destination, int maxLength, int x, int y, int helpTo
     for (;;) {
         setCursor(x + i, y);
         const uint8_t b = readTypedByte(helpTopic);
-        if (isEditorLeadByte(b)) {
+        if (codepage::LINE_EDITOR_LEAD_BYTES.contains(b)) {
             const uint8_t trail = readTypedByte(helpTopic);
             if (i + 1 < maxLength) {
                 text[i] = static_cast<char>(b);

@@ -33,16 +33,16 @@ int runMenu(int top, int bottom, std::string_view sjisTitle, std::string_view sj
         paintBar(top + 1 + chosen, ATTR_RED_REV);
         key = readKey();
         paintBar(top + 1 + chosen, ATTR_YELLOW);
-        if (key == KEY_UP) {
+        if (key == KEYCODE_UP) {
             chosen = chosen == 0 ? count - 1 : chosen - 1;
-        } else if (key == KEY_DOWN) {
+        } else if (key == KEYCODE_DOWN) {
             chosen = chosen == count - 1 ? 0 : chosen + 1;
-        } else if (key == KEY_HELP) {
+        } else if (key == KEYCODE_HELP) {
             openHelpTopic(helpTopic);
         }
-    } while (key != KEY_RETURN && key != KEY_ESC);
+    } while (key != KEYCODE_RETURN && key != KEYCODE_ESC);
     closeWindow();
-    return key == KEY_RETURN ? chosen : MENU_CANCEL;
+    return key == KEYCODE_RETURN ? chosen : MENU_CANCEL;
 }
 
 } // namespace orventa

@@ -1,7 +1,7 @@
 // Putting characters at the cursor of the current window, with its wrapping
 // and scrolling, and printing Shift-JIS text through them. Codes below 0x100
 // are one-byte characters, others JIS codes.
-#include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/pc98/pc98.h"
 #include "screen/cell_access.h"
 #include "screen/text_screen.h"
@@ -73,7 +73,7 @@ void put(int code, PutMode mode) {
 void print(std::string_view sjisText, PutMode mode) {
     for (size_t i = 0; i < sjisText.size() && sjisText[i] != '\0'; ++i) {
         const auto b = static_cast<unsigned char>(sjisText[i]);
-        if (!codepage::isSjisLeadByte(b)) {
+        if (!codepage::PRINTER_LEAD_BYTES.contains(b)) {
             put(b, mode);
             continue;
         }
@@ -113,9 +113,8 @@ void printKeepAttr(std::string_view sjisText) {
 int sjisToJis(int sjisCode) {
     int lead = (sjisCode >> 8) & 0xFF;
     int trail = sjisCode & 0xFF;
-    const bool leadOk = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEF);
-    const bool trailOk = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC);
-    if (!leadOk || !trailOk) {
+    if (!codepage::JIS_LEAD_BYTES.contains(static_cast<unsigned char>(lead)) ||
+        !codepage::isTrailByte(static_cast<unsigned char>(trail))) {
         return 0;
     }
     if (lead >= 0xE0) {

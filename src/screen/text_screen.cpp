@@ -59,6 +59,19 @@ void setCursor(int x, int y) {
     moveHardwareCursor();
 }
 
+WholeScreenDrawing::WholeScreenDrawing()
+    : left_(textScreen.left), top_(textScreen.top), right_(textScreen.right),
+      bottom_(textScreen.bottom), cursorX_(textScreen.cursorX), cursorY_(textScreen.cursorY),
+      attr_(textScreen.attr) {
+    setWindow(1, 1, 80, 25);
+}
+
+WholeScreenDrawing::~WholeScreenDrawing() {
+    setWindow(left_, top_, right_, bottom_);
+    setCursor(cursorX_, cursorY_);
+    textScreen.attr = attr_;
+}
+
 void setAttribute(int attr) {
     textScreen.attr = attr | 0x01;
 }

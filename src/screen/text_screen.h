@@ -6,6 +6,8 @@
 // 1-80, row y 1-25); the current window only limits the cursor and wrapping.
 #pragma once
 
+#include "screen/keys.h"
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -54,33 +56,6 @@ constexpr int CHAR_ROUND_TOP_RIGHT = 0x9D;
 constexpr int CHAR_ROUND_BOTTOM_LEFT = 0x9E;
 constexpr int CHAR_ROUND_BOTTOM_RIGHT = 0x9F;
 
-// A key press as the keyboard BIOS delivers it: scan code << 8 | character.
-// Letter keys are scan * 256 + the letter typed (upper or lower case).
-using KeyCode = uint16_t;
-constexpr KeyCode KEY_ESC = 0x001B;
-constexpr KeyCode KEY_BS = 0x0E08;
-constexpr KeyCode KEY_TAB = 0x0F09;
-constexpr KeyCode KEY_RETURN = 0x1C0D;
-constexpr KeyCode KEY_SPACE = 0x3420;
-constexpr KeyCode KEY_XFER = 0x3500;
-constexpr KeyCode KEY_ROLL_UP = 0x3600;
-constexpr KeyCode KEY_ROLL_DOWN = 0x3700;
-constexpr KeyCode KEY_UP = 0x3A00;
-constexpr KeyCode KEY_LEFT = 0x3B00;
-constexpr KeyCode KEY_RIGHT = 0x3C00;
-constexpr KeyCode KEY_DOWN = 0x3D00;
-constexpr KeyCode KEY_HELP = 0x3F00;
-constexpr KeyCode KEY_F1 = 0x6200;
-constexpr KeyCode KEY_F2 = 0x6300;
-constexpr KeyCode KEY_F3 = 0x6400;
-constexpr KeyCode KEY_F4 = 0x6500;
-constexpr KeyCode KEY_F5 = 0x6600;
-constexpr KeyCode KEY_F6 = 0x6700;
-constexpr KeyCode KEY_F7 = 0x6800;
-constexpr KeyCode KEY_F8 = 0x6900;
-constexpr KeyCode KEY_F9 = 0x6A00;
-constexpr KeyCode KEY_F10 = 0x6B00;
-
 // One entry of the window stack. The body becomes the current window while
 // the entry is on top; savedCells holds the saved rectangle row by row, each
 // row's character words followed by its attribute words (saveRect layout).
@@ -122,6 +97,21 @@ void setWindow(int left, int top, int right, int bottom);
 // Clamps (x, y) into the current window, stores it and moves the hardware
 // cursor there; setCursor(0, 0) is the window's top-left cell.
 void setCursor(int x, int y);
+
+// Drawing outside the current window (rows 2, 3 and 25 while the list area
+// is current): for its lifetime the whole screen is the current window; at
+// its end the caller's window, cursor (the hardware cursor with it) and
+// attribute come back.
+class WholeScreenDrawing {
+  public:
+    WholeScreenDrawing();
+    ~WholeScreenDrawing();
+    WholeScreenDrawing(const WholeScreenDrawing&) = delete;
+    WholeScreenDrawing& operator=(const WholeScreenDrawing&) = delete;
+
+  private:
+    int left_, top_, right_, bottom_, cursorX_, cursorY_, attr_;
+};
 // Current attribute := attr with bit 0 (visible) set.
 void setAttribute(int attr);
 // on != 0 shows the hardware cursor, 0 hides it.

@@ -1,5 +1,6 @@
 // buildSwitchList: the live options as the player's command-line switches,
-// in the one order the player has always been given them.
+// in one fixed order: the command lines written into the play files depend
+// on it.
 #include "settings/player_options.h"
 
 #include <array>
@@ -14,7 +15,8 @@ namespace orventa {
 namespace {
 
 // A slot whose value picks its switch from a table; an empty text emits
-// nothing. Together these are steps 1-25, slot 16 never emits.
+// nothing. The value switches go out first, in the order of this table;
+// slot 16 has no switch.
 constexpr std::size_t MOST_SWITCH_VALUES = 21;
 
 struct ValueSwitch {
@@ -80,9 +82,9 @@ std::string textOf(const char* field, std::size_t size) {
 }
 
 void appendValueSwitches(SwitchList& list, const PlayerOptions& options) {
-    for (const ValueSwitch& step : VALUE_SWITCHES) {
-        const auto value = static_cast<std::size_t>(slotValue(options, step.slotIndex));
-        const char* text = value < MOST_SWITCH_VALUES ? step.texts[value] : nullptr;
+    for (const ValueSwitch& entry : VALUE_SWITCHES) {
+        const auto value = static_cast<std::size_t>(slotValue(options, entry.slotIndex));
+        const char* text = value < MOST_SWITCH_VALUES ? entry.texts[value] : nullptr;
         if (text != nullptr && *text != '\0') {
             appendSwitch(list, text);
         }
@@ -104,10 +106,10 @@ void appendFastForward(SwitchList& list, const PlayerOptions& options) {
 }
 
 void appendNumberSwitches(SwitchList& list, const PlayerOptions& options) {
-    for (const NumberSwitch& step : NUMBER_SWITCHES) {
-        const int value = slotValue(options, step.slotIndex);
-        if (step.onlyPositive ? value > 0 : value != 0) {
-            appendSwitch(list, step.prefix + std::to_string(value));
+    for (const NumberSwitch& entry : NUMBER_SWITCHES) {
+        const int value = slotValue(options, entry.slotIndex);
+        if (entry.onlyPositive ? value > 0 : value != 0) {
+            appendSwitch(list, entry.prefix + std::to_string(value));
         }
     }
 }

@@ -1,12 +1,10 @@
-// The cache files: a build over fixture drives, loading with a filter,
-// damaged caches, the song-limit stop, and the line reader.
+// The cache files: a build over fixture drives and what it reports, a walk
+// past links to its own directories, loading with a filter, damaged caches,
+// the stops, a failure at any file call, and the line reader.
 #include "catalogue/cache_files.h"
 #include "catalogue/read_line.h"
 #include "catalogue_fixture.h"
 #include "platform/dos/file_seam.h"
-#include "platform/pc98/pc98.h"
-#include "screen/text_screen.h"
-#include "support/test_support.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,14 +12,15 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace orventa {
 namespace {
 
 using namespace std::string_literals;
-using test::dumpRows;
 using test::FixtureDrives;
 using test::metaEvent;
 using test::smfFile;
@@ -70,15 +69,33 @@ SongEntry endRecord() {
     return entry;
 }
 
+// What a build reports, in order.
+struct WalkRecorder : CacheBuildObserver {
+    void directoryEntered(std::string_view directory, std::string_view pattern) override {
+        entered.push_back(std::string(directory) + std::string(pattern));
+    }
+    void walkStopped(int reason) override { stops.push_back(reason); }
+    std::vector<std::string> entered;
+    std::vector<int> stops;
+};
+
+// The host names of a directory, dot-files included.
+std::set<std::string> hostNames(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        names.insert(e.path().filename().string());
+    }
+    return names;
+}
+
 class CacheFiles : public ::testing::Test {
   protected:
     CacheFiles() {
         unsetenv("RUVEZEV");
-        pc98::startHeadless("");
-        initScreen();
         songTable.startDir = "A:\\";
     }
-    ~CacheFiles() override { pc98::stopPlatform(); }
+
+    WalkRecorder observer;
 
     FixtureDrives drives;
     std::filesystem::path a = drives.mount('A');
@@ -103,7 +120,11 @@ class CacheFiles : public ::testing::Test {
 
 TEST_F(CacheFiles, BuildWalksEveryDriveDepthFirstOwnFilesFirst) {
     writeTwoDriveTree();
-    EXPECT_EQ(buildCache("AB"), WALK_DONE);
+    WalkRecorder recorder;
+    EXPECT_EQ(buildCache("AB", recorder), WALK_DONE);
+    EXPECT_EQ(recorder.entered, (std::vector<std::string>{"A:\\*.*", "A:\\SUB\\*.*",
+                                                          "A:\\SUB\\DEEP\\*.*", "B:\\*.*"}));
+    EXPECT_TRUE(recorder.stops.empty());
     EXPECT_EQ(readHostFile(a / "ORVETMP1.DTA"),
               "A:\\W.SNG\r\nA:\\X.MID\r\nA:\\SUB\\Y.RCP\r\n"
               "A:\\SUB\\DEEP\\Z.MID\r\nB:\\B1.MID\r\nB:\\B2.BAT\r\n");
@@ -111,14 +132,31 @@ TEST_F(CacheFiles, BuildWalksEveryDriveDepthFirstOwnFilesFirst) {
     ASSERT_EQ(records.size(), 7 * SONG_RECORD_BYTES);
     EXPECT_EQ(records.substr(6 * SONG_RECORD_BYTES), recordsOf({endRecord()}));
     EXPECT_EQ(records.substr(2, 12), "W       .SNG");
-    EXPECT_FALSE(std::filesystem::exists(a / "ORVETMP1.TMP"));
-    EXPECT_FALSE(std::filesystem::exists(a / "ORVETMP2.TMP"));
-    EXPECT_EQ(textScreen.depth, 0) << "the progress window is closed";
+    EXPECT_EQ(hostNames(a), (std::set<std::string>{".DOT", "NOTES.TXT", "ORVETMP1.DTA",
+                                                   "ORVETMP2.DTA", "SUB", "W.SNG", "X.MID"}))
+        << "no temporary is left";
+}
+
+TEST_F(CacheFiles, WalkNeverEntersADirectoryItIsAlreadyIn) {
+    drives.write(b / "ONE.MID", smfFile(""));
+    drives.write(b / "SUB" / "TWO.MID", smfFile(""));
+    drives.write(a / "OTHER" / "THREE.MID", smfFile(""));
+    std::filesystem::create_directory_symlink(b, b / "LOOP1");
+    std::filesystem::create_directory_symlink(b, b / "LOOP2");
+    std::filesystem::create_directory_symlink("..", b / "SUB" / "UP");
+    // A link to elsewhere is followed.
+    std::filesystem::create_directory_symlink(a / "OTHER", b / "SUB" / "AWAY");
+    WalkRecorder recorder;
+    ASSERT_EQ(buildCache("B", recorder), WALK_DONE);
+    EXPECT_EQ(readHostFile(a / "ORVETMP1.DTA"),
+              "B:\\ONE.MID\r\nB:\\SUB\\TWO.MID\r\nB:\\SUB\\AWAY\\THREE.MID\r\n");
+    EXPECT_EQ(recorder.entered,
+              (std::vector<std::string>{"B:\\*.*", "B:\\SUB\\*.*", "B:\\SUB\\AWAY\\*.*"}));
 }
 
 TEST_F(CacheFiles, LoadWithAFilterKeepsEachRecordWithItsLine) {
     writeTwoDriveTree();
-    ASSERT_EQ(buildCache("AB"), WALK_DONE);
+    ASSERT_EQ(buildCache("AB", observer), WALK_DONE);
     EXPECT_EQ(loadCache(0x87FF & ~(KIND_RCP | KIND_SNG)), 4);
     const char* paths[] = {"A:\\X.MID", "A:\\SUB\\DEEP\\Z.MID", "B:\\B1.MID", "B:\\B2.BAT"};
     const char* names[] = {"X       .MID", "Z       .MID", "B1      .MID", "B2      .BAT"};
@@ -141,7 +179,7 @@ TEST_F(CacheFiles, RuvezevNamesTheCacheDirectory) {
     std::filesystem::create_directories(c / "CACHE");
     setenv("RUVEZEV", (c / "CACHE").c_str(), 1);
     EXPECT_EQ(cacheDirectory(), "C:\\CACHE\\");
-    ASSERT_EQ(buildCache("B"), WALK_DONE);
+    ASSERT_EQ(buildCache("B", observer), WALK_DONE);
     EXPECT_TRUE(std::filesystem::exists(c / "CACHE" / "ORVETMP1.DTA"));
     EXPECT_FALSE(std::filesystem::exists(a / "ORVETMP1.DTA"));
     EXPECT_EQ(loadCache(ALL_KINDS), 2);
@@ -151,7 +189,7 @@ TEST_F(CacheFiles, RuvezevNamesTheCacheDirectory) {
 TEST_F(CacheFiles, TreeWithoutSongsGivesOnlyTheEndRecord) {
     drives.write(b / "A.DOC", "x");
     drives.write(b / "SUB" / "B.EXE", "x");
-    EXPECT_EQ(buildCache("B"), WALK_DONE);
+    EXPECT_EQ(buildCache("B", observer), WALK_DONE);
     EXPECT_EQ(readHostFile(a / "ORVETMP1.DTA"), "");
     EXPECT_EQ(readHostFile(a / "ORVETMP2.DTA"), recordsOf({endRecord()}));
     EXPECT_EQ(loadCache(ALL_KINDS), 0);
@@ -221,14 +259,13 @@ TEST_F(CacheFiles, MissingCacheLeavesTheTableAlone) {
     EXPECT_EQ(songTable.loadTable[0]->path, "A:\\ONE.MID");
 }
 
-TEST_F(CacheFiles, StopsAndSaysSoAtTheSongLimit) {
+TEST_F(CacheFiles, StopsAtTheSongLimit) {
     // Exactly 1200: the stop is reported although no further song exists.
     for (int i = 0; i < SONG_LIMIT; ++i) {
         drives.write(b / (std::to_string(i) + ".MID"), "");
     }
-    pc98::startHeadless("RETURN x");
-    EXPECT_EQ(buildCache("B"), WALK_SONG_LIMIT);
-    EXPECT_EQ(readKey(), 0x2A78) << "the message took exactly one key";
+    EXPECT_EQ(buildCache("B", observer), WALK_SONG_LIMIT);
+    EXPECT_EQ(observer.stops, std::vector<int>{WALK_SONG_LIMIT});
     EXPECT_EQ(readHostFile(a / "ORVETMP2.DTA").size(), (SONG_LIMIT + 1) * SONG_RECORD_BYTES);
 
     EXPECT_EQ(loadCache(ALL_KINDS), SONG_LIMIT);
@@ -236,86 +273,36 @@ TEST_F(CacheFiles, StopsAndSaysSoAtTheSongLimit) {
     EXPECT_EQ(songTable.loadTable[SONG_LIMIT]->kind, KIND_END);
 }
 
-// The screen as it stands when the build closes its files, just before the
-// progress window goes.
-class ScreenAtClose : public dos::FileSeam {
-  public:
-    int closeHost(int fd) override {
-        screen = pc98::dumpVram();
-        return FileSeam::closeHost(fd);
-    }
-    std::string screen;
-};
-
-TEST_F(CacheFiles, ProgressWindowShowsTheDirectoryBeingSearched) {
-    // The longer directory shown first must leave nothing behind.
-    drives.write(b / "ABCDEFGH" / "ONE.MID", smfFile(""));
-    drives.write(b / "Z" / "TWO.MID", smfFile(""));
-    ScreenAtClose seam;
-    {
-        dos::ScopedFileSeam installed(seam);
-        ASSERT_EQ(buildCache("B"), WALK_DONE);
-    }
-    const std::string frame = "\u2500";
-    auto repeat = [](const std::string& text, int n) {
-        std::string out;
-        for (int i = 0; i < n; ++i) {
-            out += text;
-        }
-        return out;
-    };
-    const std::string margin(9, ' ');
-    EXPECT_EQ(dumpRows(seam.screen, 10, 12),
-              margin + "\u256D" + repeat(frame, 18) + " タイトルリストの作成 " + repeat(frame, 19) +
-                  "\u256E" + std::string(10, ' ') + "\n" + margin + "\u2502 B:\\Z\\*.*" +
-                  std::string(50, ' ') + "\u2502" + std::string(10, ' ') + "\n" + margin +
-                  "\u2570" + repeat(frame, 59) + "\u256F" + std::string(10, ' ') + "\n");
-    auto hex = [&](int attr, int n) {
-        char two[3];
-        std::snprintf(two, sizeof two, "%02x", attr);
-        return repeat(two, n);
-    };
-    EXPECT_EQ(dumpRows(seam.screen, 11, 11, true), hex(ATTR_WHITE, 9) + hex(ATTR_GREEN, 1) +
-                                                       hex(ATTR_YELLOW, 59) + hex(ATTR_GREEN, 1) +
-                                                       hex(ATTR_WHITE, 10) + "\n");
-}
-
-TEST_F(CacheFiles, StopMessagesWaitOverTheProgressWindow) {
+TEST_F(CacheFiles, StopsAreReportedAsTheyHappen) {
     struct Case {
         const char* label;
         int songLimit;
         int failingWrite;
-        const char* message;
+        int stop;
     };
     const Case cases[] = {
-        {"song limit", 2, 0, "処理が１２００曲に達したため中断しました"},
-        {"disk full", SONG_LIMIT, 1, "ディスク容量不足で途中中断しました"},
+        {"song limit", 2, 0, WALK_SONG_LIMIT},
+        {"disk full", SONG_LIMIT, 1, WALK_DISK_FULL},
     };
     // Enough records to fill the record file's buffer, whose flush then fails.
     for (int i = 0; i < 60; ++i) {
         drives.write(b / ("S" + std::to_string(i) + ".MID"), "");
     }
-    const std::string dumpPath = (a / "dump.txt").string();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        std::filesystem::remove(dumpPath);
         songTable.songLimit = static_cast<std::int16_t>(c.songLimit);
-        setenv("ORVENTA_DUMP", dumpPath.c_str(), 1);
-        EXPECT_EXIT(
-            {
-                pc98::startHeadless("");
-                dos::FailingFileSeam failing(c.failingWrite, ENOSPC, dos::CALL_WRITE);
-                dos::ScopedFileSeam installed(failing);
-                buildCache("B");
-                std::exit(0);
-            },
-            ::testing::ExitedWithCode(124), "");
-        unsetenv("ORVENTA_DUMP");
-        const std::string row = dumpRows(readHostFile(dumpPath), 11, 11);
-        // The message window leaves the frame and the start of the directory.
-        const std::string progress = std::string(9, ' ') + "\u2502 B:\\*.*";
-        EXPECT_EQ(row.substr(0, progress.size()), progress);
-        EXPECT_NE(row.find(c.message), std::string::npos) << row;
+        WalkRecorder recorder;
+        dos::FailingFileSeam failing(c.failingWrite, ENOSPC, dos::CALL_WRITE);
+        int result = 0;
+        {
+            dos::ScopedFileSeam installed(failing);
+            result = buildCache("B", recorder);
+        }
+        EXPECT_EQ(recorder.stops, std::vector<int>{c.stop});
+        EXPECT_EQ(recorder.entered, std::vector<std::string>{"B:\\*.*"});
+        if (c.failingWrite == 0) {
+            EXPECT_EQ(result, c.stop);
+        }
     }
 }
 
@@ -323,12 +310,13 @@ TEST_F(CacheFiles, FailedWriteNeverLeavesAPathFileBesideForeignRecords) {
     const std::string oldLines = "A:\\OLD.MID\r\n";
     const std::string oldRecords = recordsOf({songRecord(KIND_MID, "OLD     .MID"), endRecord()});
     writeTwoDriveTree();
-    constexpr unsigned CALLS =
-        dos::CALL_WRITE | dos::CALL_CLOSE | dos::CALL_RENAME | dos::CALL_DELETE;
+    constexpr unsigned CALLS = dos::CALL_WRITE | dos::CALL_CLOSE | dos::CALL_RENAME |
+                               dos::CALL_DELETE | dos::CALL_CREATE | dos::CALL_SYNC |
+                               dos::CALL_REPLACE;
     dos::FailingFileSeam clean(0, 0, CALLS);
     {
         dos::ScopedFileSeam installed(clean);
-        ASSERT_EQ(buildCache("AB"), WALK_DONE);
+        ASSERT_EQ(buildCache("AB", observer), WALK_DONE);
     }
     const std::string newLines = readHostFile(a / "ORVETMP1.DTA");
     const std::string newRecords = readHostFile(a / "ORVETMP2.DTA");
@@ -339,12 +327,12 @@ TEST_F(CacheFiles, FailedWriteNeverLeavesAPathFileBesideForeignRecords) {
         dos::FailingFileSeam failing(call, ENOSPC, CALLS);
         int result = 0;
         {
-            pc98::startHeadless("RETURN");
             dos::ScopedFileSeam installed(failing);
-            result = buildCache("AB");
+            result = buildCache("AB", observer);
         }
-        EXPECT_FALSE(std::filesystem::exists(a / "ORVETMP1.TMP"));
-        EXPECT_FALSE(std::filesystem::exists(a / "ORVETMP2.TMP"));
+        for (const std::string& name : hostNames(a)) {
+            EXPECT_FALSE(name.starts_with(".orventa")) << "temporary left: " << name;
+        }
         if (!std::filesystem::exists(a / "ORVETMP1.DTA")) {
             EXPECT_NE(result, WALK_DONE);
             continue;

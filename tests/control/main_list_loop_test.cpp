@@ -67,11 +67,11 @@ TEST_F(MainListLoop, KeysActOnTheListUntilTheQuitIsConfirmed) {
         SCOPED_TRACE(c.name);
         fillSongTable(c.songs);
         pc98::startHeadless(c.keys);
-        int top = c.top;
-        int row = c.row;
-        mainListLoop(top, row);
-        EXPECT_EQ(top, c.wantTop);
-        EXPECT_EQ(row, c.wantRow);
+        listView.listTop = c.top;
+        listView.listRow = c.row;
+        EXPECT_EQ(mainListLoop(), ExitCode::Quit);
+        EXPECT_EQ(listView.listTop, c.wantTop);
+        EXPECT_EQ(listView.listRow, c.wantRow);
         EXPECT_EQ(markedPositions(), c.wantMarked);
         EXPECT_EQ(songTable.viewCount, c.wantViewCount);
     }
@@ -95,23 +95,20 @@ TEST_F(MainListLoop, DirectSortsSetTheOrderAndKeepTheCursor) {
         fillSongTable(5);
         settingsState.liveOptions.slots[slot::orderMode] = ORDER_LOAD;
         pc98::startHeadless(std::string(c.keys) + " DOWN ESC y");
-        int top = 0;
-        int row = 0;
-        mainListLoop(top, row);
+        listView = ListViewState{};
+        mainListLoop();
         EXPECT_EQ(settingsState.liveOptions.slots[slot::orderMode], c.wantOrder);
         if (c.wantFirst != nullptr) {
             EXPECT_STREQ(songTable.viewTable[0]->fileName, c.wantFirst);
         }
-        EXPECT_EQ(row, 1);
+        EXPECT_EQ(listView.listRow, 1);
     }
 }
 
 TEST_F(MainListLoop, ModeKeysWorkOnAnEmptyList) {
     fillSongTable(0);
     pc98::startHeadless("E BS F8 TAB ESC y");
-    int top = 0;
-    int row = 0;
-    mainListLoop(top, row);
+    mainListLoop();
     EXPECT_EQ(settingsState.liveOptions.slots[slot::batchPlayMode], 0); // E then f.8
     EXPECT_EQ(settingsState.liveOptions.slots[slot::repeatMode], 1);
     EXPECT_EQ(listView.pathMode, 1);

@@ -75,8 +75,8 @@ TEST_F(SortListTest, ExtensionIsThatOfTheFileNotOfADirectory) {
     EXPECT_EQ(shownNames(), (Names{"A", "C", "B"}));
 }
 
-// The quicksort is not stable; the play order of equal keys is the one it
-// has always produced, so it is pinned here.
+// The quicksort is not stable; saved play orders depend on where it puts
+// equal keys, so that place is pinned here.
 TEST_F(SortListTest, EqualKeysLandWhereTheQuicksortPutsThem) {
     loadSongs({{"A1", ".MID", "A"}, {"B1", ".MID", "B"}, {"A2", ".MID", "A"}});
     sortList(songTable.viewTable.data(), 3, compareTitle);

@@ -17,8 +17,7 @@ std::int16_t& liveSlot(int index) {
 
 TEST_F(StatusLineTest, DefaultsGiveTheWholeRow) {
     drawStatusLine();
-    // Each value follows its label's colon directly, at the columns it has
-    // always had.
+    // Each value follows its label's colon directly, at fixed columns.
     EXPECT_EQ(screenRow(2),
               " I/F:AT MU:ffff DOM:Off GS:Off PA:Off TB:000 DIR:Cur BAT:Off REP:Off MODE:NORM  ");
     std::string attrs = "e1" + repeated("81", 74) + repeated("e1", 5);

@@ -45,12 +45,12 @@ TEST_F(LineEditorsTest, EditNumber) {
         const char* field;
     } cases[] = {
         {"1 2 3 4", 1234, '4', 0, "1234"}, // a full field ends by itself
-        {"7 RETURN", 7, 0, KEY_RETURN, "   7"},
-        {"RETURN", 55, 0, KEY_RETURN, "  55"},
-        {"1 2 ESC", 12, 0, KEY_ESC, "  12"}, // stored, the caller sees ESC
-        {"a - 5 UP", 5, 0, KEY_UP, "   5"},
-        {"HELP", 55, 0, KEY_HELP, "  55"}, // topic 0: HELP ends the input
-        {"0 0 9 TAB", 9, 0, KEY_TAB, "   9"},
+        {"7 RETURN", 7, 0, KEYCODE_RETURN, "   7"},
+        {"RETURN", 55, 0, KEYCODE_RETURN, "  55"},
+        {"1 2 ESC", 12, 0, KEYCODE_ESC, "  12"}, // stored, the caller sees ESC
+        {"a - 5 UP", 5, 0, KEYCODE_UP, "   5"},
+        {"HELP", 55, 0, KEYCODE_HELP, "  55"}, // topic 0: HELP ends the input
+        {"0 0 9 TAB", 9, 0, KEYCODE_TAB, "   9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -94,7 +94,7 @@ TEST_F(LineEditorsTest, NumberHelpOpensTheTopicAndTheInputGoesOn) {
     setHelpViewer(helpInAWindow);
     pc98::startHeadless("HELP 3 RETURN");
     int value = 0;
-    EXPECT_EQ(editNumber(value, 2, 10, 5, 19), KEY_RETURN);
+    EXPECT_EQ(editNumber(value, 2, 10, 5, 19), KEYCODE_RETURN);
     EXPECT_EQ(value, 3);
     EXPECT_EQ(helpTopics, std::vector<int>{19});
     // The digit typed after help is still drawn in the field's colour.

@@ -47,6 +47,28 @@ TEST_F(TextScreenTest, SetCursorClampsIntoTheWindow) {
     }
 }
 
+TEST_F(TextScreenTest, WholeScreenDrawingGivesTheCallersWindowBack) {
+    setWindow(1, 4, 80, 23);
+    setCursor(7, 9);
+    setAttribute(ATTR_GREEN);
+    {
+        WholeScreenDrawing whole;
+        EXPECT_EQ(textScreen.top, 1);
+        EXPECT_EQ(textScreen.bottom, 25);
+        setAttribute(ATTR_RED_REV);
+        printAt(3, 2, "row 2");
+    }
+    EXPECT_EQ(screenRows(2, 2), padRow("  row 2"));
+    EXPECT_EQ(attrAt(3, 2), ATTR_RED_REV);
+    EXPECT_EQ(textScreen.left, 1);
+    EXPECT_EQ(textScreen.top, 4);
+    EXPECT_EQ(textScreen.right, 80);
+    EXPECT_EQ(textScreen.bottom, 23);
+    EXPECT_EQ(textScreen.cursorX, 7);
+    EXPECT_EQ(textScreen.cursorY, 9);
+    EXPECT_EQ(textScreen.attr, ATTR_GREEN);
+}
+
 TEST_F(TextScreenTest, SetAttributeMakesTheCellVisible) {
     setAttribute(0xE0);
     EXPECT_EQ(textScreen.attr, 0xE1);

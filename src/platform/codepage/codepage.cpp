@@ -106,24 +106,4 @@ std::string sjis(std::string_view utf8) {
     return *text;
 }
 
-bool endsInBackslash(std::string_view sjisDir) {
-    bool backslash = false;
-    for (std::size_t i = 0; i < sjisDir.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(sjisDir[i]);
-        backslash = byte == '\\';
-        if (isSjisLeadByte(byte)) {
-            ++i;
-        }
-    }
-    return backslash;
-}
-
-std::string withBackslash(std::string_view sjisDir) {
-    std::string joined(sjisDir);
-    if (!endsInBackslash(sjisDir)) {
-        joined.push_back('\\');
-    }
-    return joined;
-}
-
 } // namespace orventa::codepage

@@ -22,15 +22,4 @@ std::string utf8ToSjisDropping(std::string_view utf8);
 // all representable, so a failure here is a programming error: it aborts.
 std::string sjis(std::string_view utf8);
 
-// A Shift-JIS lead byte as the system's text printers read it.
-constexpr bool isSjisLeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-// Directory text as DOS paths are joined: whether its last character is a
-// backslash (a trail byte 0x5C of a two-byte character is none), and the
-// directory with a backslash appended unless it ends in one.
-bool endsInBackslash(std::string_view sjisDir);
-std::string withBackslash(std::string_view sjisDir);
-
 } // namespace orventa::codepage

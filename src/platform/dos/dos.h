@@ -123,15 +123,15 @@ std::optional<std::string> fullPath(std::string_view dosPath);
 std::optional<std::string> hostPathOf(std::string_view dosPath);
 std::optional<std::string> dosPathOfHost(std::string_view hostPath);
 
-// A DOS path split like fnsplit: "A:", "\MUSIC\", "SONG", ".MID" (each part
-// empty when absent; the extension keeps its dot).
-struct PathParts {
-    std::string drive;
-    std::string dir;
-    std::string name;
-    std::string ext;
+// What a DOS path names on the host, links followed: two paths name the same
+// file or directory exactly when their identities are equal (a walk knows by
+// it a directory it is already in). nullopt when the path names nothing.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
 };
-PathParts splitPath(std::string_view dosPath);
+std::optional<FileIdentity> identityOf(std::string_view dosPath);
 
 // ---- Find first / find next ------------------------------------------------
 
@@ -205,6 +205,36 @@ bool hasError(DosFile* file);
 // the new name exists, the name cannot be represented, or the host refuses.
 int deleteFile(std::string_view dosPath);
 int renameFile(std::string_view oldDosPath, std::string_view newDosPath);
+
+// ---- Whole-file writes -----------------------------------------------------
+
+// A file that matters is replaced whole or not at all. openWholeFile starts
+// a new file beside its target, under a hidden temporary name that it
+// creates exclusively (never through a name that exists, a link included);
+// the stream takes the same write calls as any other (writeFile, writeText,
+// printText). commitWholeFile then puts it in place; abandonWholeFile, or a
+// closeFile of the stream (which reports -1), drops it. Mode "w" or "wt"
+// (text) or "wb" (binary). An existing target keeps its host name, also when
+// the DOS path names it by its alias, and its permission bits. nullptr when the target is a
+// directory or read-only, its drive or directory is missing or
+// write-protected, its name cannot be represented, or the host refuses.
+DosFile* openWholeFile(std::string_view dosPath, const char* mode);
+
+// Writes out the stream, puts its bytes on the disk, closes it and renames it
+// over the target in one step. 0; or -1 when any write of the stream, the
+// sync, the close or the rename failed: the temporary is removed and the
+// target keeps its old bytes. Frees the stream in every case.
+int commitWholeFile(DosFile* file);
+
+// Writes out the stream and puts its bytes on the disk without committing:
+// a writer that replaces several files checks every write of all of them
+// before it replaces any. 0, or -1 when a write or the sync failed (the
+// stream is then fit only to be abandoned).
+int syncWholeFile(DosFile* file);
+
+// Closes the stream and removes its temporary; the target is untouched.
+// Frees the stream.
+void abandonWholeFile(DosFile* file);
 
 // ---- Environment -----------------------------------------------------------
 

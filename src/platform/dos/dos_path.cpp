@@ -3,6 +3,7 @@
 // '..' applied, never above the root, the limits checked), and only then
 // mapped to the host, one cached directory at a time.
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos_state.h"
 #include "platform/dos/short_names.h"
 
@@ -15,24 +16,20 @@ namespace orventa::dos {
 namespace {
 
 bool isSeparator(char c) {
-    return c == '\\' || c == '/';
+    return codepage::PATH_SEPARATORS.find(c) != std::string_view::npos;
 }
 
 // Hands each component of a path to visit, split at separators that are not
 // trail bytes, until visit returns false; whether none did.
 template <typename Visit> bool forEachComponent(std::string_view path, Visit visit) {
     std::size_t start = 0;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (codepage::isSjisLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
-            ++i;
-            continue;
+    for (std::size_t end = codepage::findByte(path, codepage::PATH_SEPARATORS);
+         end != std::string_view::npos;
+         end = codepage::findByte(path, codepage::PATH_SEPARATORS, start)) {
+        if (!visit(path.substr(start, end - start))) {
+            return false;
         }
-        if (isSeparator(path[i])) {
-            if (!visit(path.substr(start, i - start))) {
-                return false;
-            }
-            start = i + 1;
-        }
+        start = end + 1;
     }
     return visit(path.substr(start));
 }
@@ -268,6 +265,15 @@ std::optional<std::string> hostPathOf(std::string_view dosPath) {
     return r ? std::optional(r->hostPath) : std::nullopt;
 }
 
+std::optional<FileIdentity> identityOf(std::string_view dosPath) {
+    auto r = resolvePath(dosPath, LastComponent::MustExist);
+    struct stat st;
+    if (!r || stat(r->hostPath.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
 std::optional<std::string> dosPathOfHost(std::string_view hostPath) {
     if (hostPath.empty() || hostPath.front() != '/') {
         return std::nullopt;
@@ -308,35 +314,6 @@ std::optional<std::string> dosPathOfHost(std::string_view hostPath) {
         return std::nullopt;
     }
     return dosPathOf(drive, components);
-}
-
-PathParts splitPath(std::string_view dosPath) {
-    PathParts parts;
-    if (dosPath.size() >= 2 && dosPath[1] == ':') {
-        parts.drive = dosPath.substr(0, 2);
-        dosPath.remove_prefix(2);
-    }
-    std::size_t nameStart = 0;
-    for (std::size_t i = 0; i < dosPath.size(); ++i) {
-        if (codepage::isSjisLeadByte(static_cast<unsigned char>(dosPath[i])) &&
-            i + 1 < dosPath.size()) {
-            ++i;
-            continue;
-        }
-        if (isSeparator(dosPath[i])) {
-            nameStart = i + 1;
-        }
-    }
-    parts.dir = dosPath.substr(0, nameStart);
-    std::string_view file = dosPath.substr(nameStart);
-    std::size_t dot = file.rfind('.');
-    if (file == "." || file == ".." || dot == std::string_view::npos) {
-        parts.name = file;
-    } else {
-        parts.name = file.substr(0, dot);
-        parts.ext = file.substr(dot);
-    }
-    return parts;
 }
 
 int currentDrive() {

@@ -121,7 +121,41 @@ bool hostWritable(const struct stat& st);
 // DOS packed date and time of a local time stamp, clamped to 1980..2107.
 void packDosTime(std::time_t when, uint16_t& wrTime, uint16_t& wrDate);
 
-// ---- Files (file_stream.cpp) ----
+// ---- Files (file_stream.cpp, whole_file.cpp) ----
+
+struct DosFile {
+    int fd = -1;
+    bool text = false;
+    bool canRead = false;
+    bool canWrite = false;
+    bool written = false;
+    std::string hostDir;
+    enum class Use { Idle, Reading, Writing } use = Use::Idle;
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;
+    std::size_t pos = 0;
+    std::size_t len = 0;
+    bool eof = false;
+    bool ctrlZ = false;
+    bool error = false;
+    bool readBefore = false; // by readFile
+    // Of a whole-file stream: the temporary it writes and the target that
+    // the temporary replaces on commit.
+    std::string wholeTemp;
+    std::string wholeTarget;
+};
+
+// A write to a read-only file or a write-protected drive is refused as DOS
+// refuses it, before the host is asked.
+bool mayChange(const Resolved& r);
+
+// Writes out the stream's buffer; false (and the error sticks) when the host
+// took less.
+bool flushWrites(DosFile* f);
+
+// A write-only stream on a descriptor the caller opened; hostDir is the
+// directory whose listing a write makes stale.
+DosFile* newWriteStream(int fd, bool text, std::string hostDir);
 
 // A stream on a host file that lies on no drive, opened with a reading mode;
 // nullptr for a mode that writes or a file that does not open.

@@ -2,6 +2,7 @@
 // directories are handed over in their DOS form, and the program search
 // looks in the current directory and then along the host's PATH.
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos_state.h"
 #include "platform/dos/short_names.h"
 
@@ -56,7 +57,7 @@ bool isReadingMode(const char* mode) {
 using Found = std::optional<DosFile*>;
 
 Found openInDosDir(const std::string& dosDir, std::string_view fileName, const char* mode) {
-    std::string candidate = codepage::withBackslash(dosDir) + std::string(fileName);
+    std::string candidate = codepage::joinPath(dosDir, fileName);
     if (!isExistingFile(candidate)) {
         return std::nullopt;
     }

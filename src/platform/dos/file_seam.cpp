@@ -60,6 +60,22 @@ int FileSeam::deleteHost(const char* hostPath) {
     return ::unlink(hostPath);
 }
 
+int FileSeam::createHost(const char* hostPath, mode_t mode) {
+    return ::open(hostPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+int FileSeam::syncHost(int fd) {
+    int rc;
+    do {
+        rc = ::fsync(fd);
+    } while (rc < 0 && errno == EINTR);
+    return rc;
+}
+
+int FileSeam::replaceHost(const char* oldHostPath, const char* newHostPath) {
+    return ::rename(oldHostPath, newHostPath);
+}
+
 FileSeam& fileSeam() {
     return *installedSeam;
 }
@@ -84,27 +100,15 @@ bool FailingFileSeam::failsNow(FileCall call) {
 }
 
 int FailingFileSeam::openHost(int dirFd, const char* hostPath, int flags, mode_t mode) {
-    if (failsNow(CALL_OPEN)) {
-        errno = errnoValue_;
-        return -1;
-    }
-    return FileSeam::openHost(dirFd, hostPath, flags, mode);
+    return failOr(CALL_OPEN, [&] { return FileSeam::openHost(dirFd, hostPath, flags, mode); });
 }
 
 ssize_t FailingFileSeam::readHost(int fd, void* buffer, std::size_t size) {
-    if (failsNow(CALL_READ)) {
-        errno = errnoValue_;
-        return -1;
-    }
-    return FileSeam::readHost(fd, buffer, size);
+    return failOr(CALL_READ, [&] { return FileSeam::readHost(fd, buffer, size); });
 }
 
 ssize_t FailingFileSeam::writeHost(int fd, const void* buffer, std::size_t size) {
-    if (failsNow(CALL_WRITE)) {
-        errno = errnoValue_;
-        return -1;
-    }
-    return FileSeam::writeHost(fd, buffer, size);
+    return failOr(CALL_WRITE, [&] { return FileSeam::writeHost(fd, buffer, size); });
 }
 
 int FailingFileSeam::closeHost(int fd) {
@@ -117,19 +121,23 @@ int FailingFileSeam::closeHost(int fd) {
 }
 
 int FailingFileSeam::renameHost(const char* oldHostPath, const char* newHostPath) {
-    if (failsNow(CALL_RENAME)) {
-        errno = errnoValue_;
-        return -1;
-    }
-    return FileSeam::renameHost(oldHostPath, newHostPath);
+    return failOr(CALL_RENAME, [&] { return FileSeam::renameHost(oldHostPath, newHostPath); });
 }
 
 int FailingFileSeam::deleteHost(const char* hostPath) {
-    if (failsNow(CALL_DELETE)) {
-        errno = errnoValue_;
-        return -1;
-    }
-    return FileSeam::deleteHost(hostPath);
+    return failOr(CALL_DELETE, [&] { return FileSeam::deleteHost(hostPath); });
+}
+
+int FailingFileSeam::createHost(const char* hostPath, mode_t mode) {
+    return failOr(CALL_CREATE, [&] { return FileSeam::createHost(hostPath, mode); });
+}
+
+int FailingFileSeam::syncHost(int fd) {
+    return failOr(CALL_SYNC, [&] { return FileSeam::syncHost(fd); });
+}
+
+int FailingFileSeam::replaceHost(const char* oldHostPath, const char* newHostPath) {
+    return failOr(CALL_REPLACE, [&] { return FileSeam::replaceHost(oldHostPath, newHostPath); });
 }
 
 ScopedFileSeam::ScopedFileSeam(FileSeam& seam) : previous_(&fileSeam()) {

@@ -1,9 +1,11 @@
 // The one seam between the DOS layer's file operations and the host: every
-// open, read, write, close, rename and delete on a host path goes through the
+// open, read, write, close, rename and delete on a host path, and the
+// exclusive create, sync and replacing rename of whole-file writes, go through the
 // installed FileSeam. Tests install a FailingFileSeam to fail call number N
 // with a chosen errno and so prove that a write path loses nothing.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <sys/types.h>
 
@@ -17,14 +19,20 @@ enum FileCall : unsigned {
     CALL_CLOSE = 8,
     CALL_RENAME = 16,
     CALL_DELETE = 32,
+    CALL_CREATE = 64,
+    CALL_SYNC = 128,
+    CALL_REPLACE = 256,
     // The calls through which a write path can lose data.
-    CALL_MUTATING = CALL_OPEN | CALL_WRITE | CALL_CLOSE | CALL_RENAME | CALL_DELETE,
+    CALL_MUTATING = CALL_OPEN | CALL_WRITE | CALL_CLOSE | CALL_RENAME | CALL_DELETE | CALL_CREATE |
+                    CALL_SYNC | CALL_REPLACE,
 };
 
 // POSIX semantics: -1 with errno set on failure. openHost takes a path
 // relative to a directory descriptor (AT_FDCWD for an absolute path), as
 // openat does. renameHost never replaces an existing target (DOS rename
-// fails then).
+// fails then). createHost makes a new file for writing and fails when the
+// name exists in any form, a link included; syncHost puts a file's bytes on
+// the disk; replaceHost renames over an existing target in one step.
 class FileSeam {
   public:
     virtual ~FileSeam() = default;
@@ -34,6 +42,9 @@ class FileSeam {
     virtual int closeHost(int fd);
     virtual int renameHost(const char* oldHostPath, const char* newHostPath);
     virtual int deleteHost(const char* hostPath);
+    virtual int createHost(const char* hostPath, mode_t mode);
+    virtual int syncHost(int fd);
+    virtual int replaceHost(const char* oldHostPath, const char* newHostPath);
 };
 
 // The installed seam; setFileSeam(nullptr) puts the host's back.
@@ -56,9 +67,20 @@ class FailingFileSeam : public FileSeam {
     int closeHost(int fd) override;
     int renameHost(const char* oldHostPath, const char* newHostPath) override;
     int deleteHost(const char* hostPath) override;
+    int createHost(const char* hostPath, mode_t mode) override;
+    int syncHost(int fd) override;
+    int replaceHost(const char* oldHostPath, const char* newHostPath) override;
 
   private:
     bool failsNow(FileCall call);
+    // The host call, or -1 with errnoValue when this call is the failing one.
+    template <typename HostCall> auto failOr(FileCall call, HostCall host) -> decltype(host()) {
+        if (failsNow(call)) {
+            errno = errnoValue_;
+            return -1;
+        }
+        return host();
+    }
 
     int failingCall_;
     int errnoValue_;

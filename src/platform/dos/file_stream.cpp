@@ -3,6 +3,7 @@
 // read or being written; text mode converts line ends at the buffer's edge.
 // A write error sticks: later writes and the close report it too.
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos_state.h"
 #include "platform/dos/file_seam.h"
 #include "platform/dos/short_names.h"
@@ -17,24 +18,6 @@
 #include <utility>
 
 namespace orventa::dos {
-
-struct DosFile {
-    int fd = -1;
-    bool text = false;
-    bool canRead = false;
-    bool canWrite = false;
-    bool written = false;
-    std::string hostDir;
-    enum class Use { Idle, Reading, Writing } use = Use::Idle;
-    std::unique_ptr<char[]> buffer;
-    std::size_t capacity = 0;
-    std::size_t pos = 0;
-    std::size_t len = 0;
-    bool eof = false;
-    bool ctrlZ = false;
-    bool error = false;
-    bool readBefore = false; // by readFile
-};
 
 namespace {
 
@@ -77,12 +60,6 @@ std::optional<OpenMode> parseMode(const char* mode) {
     return m;
 }
 
-// A write to a read-only file or a write-protected drive is refused as DOS
-// refuses it, before the host is asked.
-bool mayChange(const Resolved& r) {
-    return driveWritable(r.drive) && !(r.entry && (r.entry->attrib & ATTR_READONLY));
-}
-
 // Resolves and runs a host call; when the host no longer has what the cache
 // said (ENOENT), the path is resolved again against fresh listings once.
 template <typename Call>
@@ -119,6 +96,12 @@ void allocateBuffer(DosFile* f) {
     f->capacity = BUFFER_SIZE;
 }
 
+} // namespace
+
+bool mayChange(const Resolved& r) {
+    return driveWritable(r.drive) && !(r.entry && (r.entry->attrib & ATTR_READONLY));
+}
+
 bool flushWrites(DosFile* f) {
     std::size_t done = 0;
     while (done < f->pos) {
@@ -133,6 +116,8 @@ bool flushWrites(DosFile* f) {
     f->pos = 0;
     return true;
 }
+
+namespace {
 
 // Moves the stream to reading or to writing; the host position follows the
 // logical one.
@@ -181,7 +166,6 @@ bool putByte(DosFile* f, char c) {
     return true;
 }
 
-// hostDir is the directory whose listing a write makes stale.
 DosFile* newStream(int fd, const OpenMode& m, std::string hostDir) {
     auto* f = new DosFile;
     f->fd = fd;
@@ -194,6 +178,14 @@ DosFile* newStream(int fd, const OpenMode& m, std::string hostDir) {
 }
 
 } // namespace
+
+DosFile* newWriteStream(int fd, bool text, std::string hostDir) {
+    OpenMode m;
+    m.text = text;
+    m.canWrite = true;
+    m.creates = true;
+    return newStream(fd, m, std::move(hostDir));
+}
 
 DosFile* openFile(std::string_view dosPath, const char* mode) {
     auto m = parseMode(mode);
@@ -235,6 +227,10 @@ DosFile* openHostForReading(const std::string& hostPath, const char* mode) {
 
 int closeFile(DosFile* file) {
     if (file == nullptr) {
+        return -1;
+    }
+    if (!file->wholeTemp.empty()) {
+        abandonWholeFile(file);
         return -1;
     }
     bool ok = !file->error;
@@ -421,13 +417,13 @@ int deleteFile(std::string_view dosPath) {
 }
 
 int renameFile(std::string_view oldDosPath, std::string_view newDosPath) {
-    PathParts target = splitPath(newDosPath);
-    std::string newName = target.name + target.ext;
+    const codepage::PathParts target = codepage::splitPath(newDosPath);
+    std::string newName = std::string(target.name).append(target.ext);
     auto newHostName = codepage::sjisToUtf8(newName);
     if (!isShortName(newName) || !newHostName) {
         return -1;
     }
-    std::string targetDir = target.drive + target.dir;
+    std::string targetDir = std::string(target.drive).append(target.dir);
     std::string hostDir;
     int rc = withFreshRetry(oldDosPath, LastComponent::MustExist, [&](const Resolved& r) {
         errno = EACCES;

@@ -1,7 +1,7 @@
 // find-first / find-next over the directory cache, with the attribute-mask
 // and wildcard rules of DOS. A search walks one cached listing; '.' and '..'
 // stand before the entries of every directory but a root.
-#include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos_state.h"
 #include "platform/dos/short_names.h"
 
@@ -14,18 +14,8 @@ constexpr std::size_t DOT_ENTRIES = 2;
 // Where the directory part of a pattern ends: after its last separator, or
 // after "X:" when it has none.
 std::size_t namePartStart(std::string_view pattern) {
-    std::size_t start = (pattern.size() >= 2 && pattern[1] == ':') ? 2 : 0;
-    for (std::size_t i = start; i < pattern.size(); ++i) {
-        if (codepage::isSjisLeadByte(static_cast<unsigned char>(pattern[i])) &&
-            i + 1 < pattern.size()) {
-            ++i;
-            continue;
-        }
-        if (pattern[i] == '\\' || pattern[i] == '/') {
-            start = i + 1;
-        }
-    }
-    return start;
+    const codepage::PathParts parts = codepage::splitPath(pattern);
+    return parts.drive.size() + parts.dir.size();
 }
 
 void fill(FindData& found, const std::string& name, uint8_t attrib, uint16_t wrTime,

@@ -4,24 +4,20 @@
 #include "platform/dos/short_names.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 namespace orventa::dos {
 namespace {
 
-using codepage::isSjisLeadByte;
-
 constexpr std::size_t BASE_MAX = 8;
 constexpr std::size_t EXT_MAX = 3;
-
-bool isTrailByte(unsigned char b) {
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
 
 // Bytes DOS accepts in a name, besides the two-byte characters; a table, as
 // every byte of every name on a listing or a path is looked up.
@@ -46,8 +42,8 @@ unsigned char upperByte(unsigned char b) {
 }
 
 bool isPair(std::string_view s, std::size_t i) {
-    return isSjisLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() &&
-           isTrailByte(static_cast<unsigned char>(s[i + 1]));
+    return codepage::PRINTER_LEAD_BYTES.contains(s[i]) && i + 1 < s.size() &&
+           codepage::isTrailByte(static_cast<unsigned char>(s[i + 1]));
 }
 
 // One part of an alias: spaces and dots dropped, bytes DOS does not accept
@@ -75,19 +71,6 @@ std::string aliasPart(std::string_view s, std::size_t limit) {
     return out;
 }
 
-// The longest prefix of at most limit bytes that does not split a pair.
-std::string cutSjis(const std::string& s, std::size_t limit) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        std::size_t step = isPair(s, i) ? 2 : 1;
-        if (i + step > limit) {
-            break;
-        }
-        i += step;
-    }
-    return s.substr(0, i);
-}
-
 // The base and extension an alias is made from: leading dots dropped, split at
 // the last dot. Works on host names too, as '.' is never a trail byte.
 std::pair<std::string_view, std::string_view> aliasSource(std::string_view name) {
@@ -101,26 +84,44 @@ std::pair<std::string_view, std::string_view> aliasSource(std::string_view name)
     return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
+// The names taken in a directory, and per alias source (base and extension
+// as the alias uses them) the first number not yet tried. The taken names
+// only grow, so every number below a source's next one stays taken and the
+// search for the first free number resumes there: each name costs about one
+// look-up however many share its base, and yields the same alias as a search
+// from 1.
+struct AliasSpace {
+    std::unordered_set<std::string_view> used;
+    std::unordered_map<std::string, unsigned> nextNumber;
+};
+
 // The first free BASE~N.EXT from Shift-JIS base and extension; the caller
 // records it as used.
-std::string aliasOf(std::string_view sjisBase, std::string_view sjisExt,
-                    const std::unordered_set<std::string_view>& used) {
+std::string aliasOf(std::string_view sjisBase, std::string_view sjisExt, AliasSpace& space) {
     std::string base = aliasPart(sjisBase, BASE_MAX);
     std::string ext = aliasPart(sjisExt, EXT_MAX);
     if (base.empty()) {
         base.assign(1, '_');
     }
+    std::string source = base;
+    source.push_back('.');
+    source.append(ext);
+    unsigned& next = space.nextNumber.try_emplace(std::move(source), 1).first->second;
     // Built by insert and append: literal + string draws a false -Wrestrict
     // from g++ 12 at -O3.
-    for (unsigned n = 1;; ++n) {
+    for (unsigned n = next;; ++n) {
         std::string tail = std::to_string(n);
         tail.insert(tail.begin(), '~');
-        std::string candidate = cutSjis(base, BASE_MAX - tail.size()) + tail;
+        std::string candidate =
+            codepage::cutText(base, BASE_MAX - tail.size(), codepage::PRINTER_LEAD_BYTES,
+                              codepage::SplitCharacter::drop) +
+            tail;
         if (!ext.empty()) {
             candidate.push_back('.');
             candidate.append(ext);
         }
-        if (used.count(candidate) == 0) {
+        if (space.used.count(candidate) == 0) {
+            next = n + 1;
             return candidate;
         }
     }
@@ -295,14 +296,13 @@ void orderClaimants(std::vector<std::size_t>& claimants, const std::vector<std::
 // The alias of one host name; exactSjis is its Shift-JIS form, empty when it
 // has none. An inexact name is split before conversion, so a base that
 // converts to nothing does not turn the extension into the base.
-std::string aliasFor(std::string_view hostName, std::string_view exactSjis,
-                     const std::unordered_set<std::string_view>& used) {
+std::string aliasFor(std::string_view hostName, std::string_view exactSjis, AliasSpace& space) {
     if (!exactSjis.empty()) {
         auto [base, ext] = aliasSource(exactSjis);
-        return aliasOf(base, ext, used);
+        return aliasOf(base, ext, space);
     }
     auto [base, ext] = aliasSource(hostName);
-    return aliasOf(lossySjis(base), lossySjis(ext), used);
+    return aliasOf(lossySjis(base), lossySjis(ext), space);
 }
 
 } // namespace
@@ -348,17 +348,17 @@ std::vector<std::string> assignShortNames(const std::vector<std::string>& hostNa
         return names;
     }
     // Views of the names vector, which keeps its size from here on.
-    std::unordered_set<std::string_view> used;
-    used.reserve(names.size());
+    AliasSpace space;
+    space.used.reserve(names.size());
     for (const std::string& name : names) {
         if (!name.empty()) {
-            used.insert(name);
+            space.used.insert(name);
         }
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i].empty()) {
-            names[i] = aliasFor(hostNames[i], own[i], used);
-            used.insert(names[i]);
+            names[i] = aliasFor(hostNames[i], own[i], space);
+            space.used.insert(names[i]);
         }
     }
     return names;

@@ -1,87 +1,12 @@
-// The PC-9801 main keyboard as a table: which key (and so which scan code)
-// types each ASCII character, and the names the key script uses.
+// The names the key script uses, the console bytes of a key, and typed text
+// as the presses of the keys that type it.
 #include "platform/pc98/key_map.h"
 
 #include "platform/codepage/codepage.h"
 #include "platform/pc98/glyphs.h"
 
-#include <array>
-
 namespace orventa::pc98 {
 namespace {
-
-struct CharKey {
-    char c;
-    uint16_t keyCode;
-};
-
-constexpr CharKey CHAR_KEYS[] = {
-    // Top row, unshifted and shifted.
-    {'1', 0x0131},
-    {'2', 0x0232},
-    {'3', 0x0333},
-    {'4', 0x0434},
-    {'5', 0x0535},
-    {'6', 0x0636},
-    {'7', 0x0737},
-    {'8', 0x0838},
-    {'9', 0x0939},
-    {'0', 0x0A30},
-    {'!', 0x0121},
-    {'"', 0x0222},
-    {'#', 0x0323},
-    {'$', 0x0424},
-    {'%', 0x0525},
-    {'&', 0x0626},
-    {'\'', 0x0727},
-    {'(', 0x0828},
-    {')', 0x0929},
-    {'-', 0x0B2D},
-    {'=', 0x0B3D},
-    {'^', 0x0C5E},
-    {'~', 0x0C7E},
-    {'\\', 0x0D5C},
-    {'|', 0x0D7C},
-    // Right of the letters.
-    {'@', 0x1A40},
-    {'`', 0x1A60},
-    {'[', 0x1B5B},
-    {'{', 0x1B7B},
-    {';', 0x263B},
-    {'+', 0x262B},
-    {':', 0x273A},
-    {'*', 0x272A},
-    {']', 0x285D},
-    {'}', 0x287D},
-    {',', 0x302C},
-    {'<', 0x303C},
-    {'.', 0x312E},
-    {'>', 0x313E},
-    {'/', 0x322F},
-    {'?', 0x323F},
-    {'_', 0x335F},
-    {' ', 0x3420},
-};
-
-// Scan codes of the letter keys, A to Z.
-constexpr uint8_t LETTER_SCANS[26] = {
-    0x1D, 0x2D, 0x2B, 0x1F, 0x12, 0x20, 0x21, 0x22, 0x17, 0x23, 0x24, 0x25, 0x2F,
-    0x2E, 0x18, 0x19, 0x10, 0x13, 0x1E, 0x14, 0x16, 0x2C, 0x11, 0x2A, 0x15, 0x29,
-};
-
-constexpr std::array<uint16_t, 128> buildAsciiTable() {
-    std::array<uint16_t, 128> table{};
-    for (const CharKey& k : CHAR_KEYS) {
-        table[static_cast<unsigned char>(k.c)] = k.keyCode;
-    }
-    for (int i = 0; i < 26; ++i) {
-        table['A' + i] = static_cast<uint16_t>(LETTER_SCANS[i] << 8 | ('A' + i));
-        table['a' + i] = static_cast<uint16_t>(LETTER_SCANS[i] << 8 | ('a' + i));
-    }
-    return table;
-}
-
-constexpr std::array<uint16_t, 128> ASCII_KEYS = buildAsciiTable();
 
 struct NamedKey {
     std::string_view name;
@@ -105,23 +30,19 @@ constexpr NamedKey NAMED_KEYS[] = {
     {"INS", KEYCODE_INS},
     {"DEL", KEYCODE_DEL},
     {"HOME", KEYCODE_HOME},
-    {"F1", 0x6200},
-    {"F2", 0x6300},
-    {"F3", 0x6400},
-    {"F4", 0x6500},
-    {"F5", 0x6600},
-    {"F6", 0x6700},
-    {"F7", 0x6800},
-    {"F8", 0x6900},
-    {"F9", 0x6A00},
-    {"F10", 0x6B00},
+    {"F1", KEYCODE_F1},
+    {"F2", KEYCODE_F2},
+    {"F3", KEYCODE_F3},
+    {"F4", KEYCODE_F4},
+    {"F5", KEYCODE_F5},
+    {"F6", KEYCODE_F6},
+    {"F7", KEYCODE_F7},
+    {"F8", KEYCODE_F8},
+    {"F9", KEYCODE_F9},
+    {"F10", KEYCODE_F10},
 };
 
 } // namespace
-
-uint16_t asciiKeyCode(unsigned char c) {
-    return c < ASCII_KEYS.size() ? ASCII_KEYS[c] : 0;
-}
 
 std::optional<uint16_t> namedKeyCode(std::string_view name) {
     for (const NamedKey& k : NAMED_KEYS) {

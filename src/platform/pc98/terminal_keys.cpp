@@ -33,16 +33,16 @@ constexpr FunctionKey FUNCTION_KEYS[] = {
     {KEY_F(11), KEYCODE_HELP},
     {KEY_F(12), KEYCODE_XFER},
     // f.1 - f.10.
-    {KEY_F(1), 0x6200},
-    {KEY_F(2), 0x6300},
-    {KEY_F(3), 0x6400},
-    {KEY_F(4), 0x6500},
-    {KEY_F(5), 0x6600},
-    {KEY_F(6), 0x6700},
-    {KEY_F(7), 0x6800},
-    {KEY_F(8), 0x6900},
-    {KEY_F(9), 0x6A00},
-    {KEY_F(10), 0x6B00},
+    {KEY_F(1), KEYCODE_F1},
+    {KEY_F(2), KEYCODE_F2},
+    {KEY_F(3), KEYCODE_F3},
+    {KEY_F(4), KEYCODE_F4},
+    {KEY_F(5), KEYCODE_F5},
+    {KEY_F(6), KEYCODE_F6},
+    {KEY_F(7), KEYCODE_F7},
+    {KEY_F(8), KEYCODE_F8},
+    {KEY_F(9), KEYCODE_F9},
+    {KEY_F(10), KEYCODE_F10},
 };
 
 // The numeric keypad in application mode (ESC O x), with the scan codes of
@@ -56,10 +56,24 @@ struct KeypadKey {
 };
 
 constexpr KeypadKey KEYPAD_KEYS[] = {
-    {'m', 0x402D}, {'o', 0x412F}, {'j', 0x452A},         {'k', 0x492B}, {'X', 0x4D3D},
-    {'w', 0x4237}, {'x', 0x4338}, {'y', 0x4439},         {'t', 0x4634}, {'u', 0x4735},
-    {'v', 0x4836}, {'q', 0x4A31}, {'r', 0x4B32},         {'s', 0x4C33}, {'p', 0x4E30},
-    {'l', 0x4F2C}, {'n', 0x502E}, {'M', KEYCODE_RETURN},
+    {'m', KEYCODE_KEYPAD_MINUS},
+    {'o', KEYCODE_KEYPAD_SLASH},
+    {'j', KEYCODE_KEYPAD_STAR},
+    {'k', KEYCODE_KEYPAD_PLUS},
+    {'X', 0x4D3D},
+    {'w', 0x4237},
+    {'x', 0x4338},
+    {'y', 0x4439},
+    {'t', 0x4634},
+    {'u', 0x4735},
+    {'v', 0x4836},
+    {'q', 0x4A31},
+    {'r', 0x4B32},
+    {'s', 0x4C33},
+    {'p', 0x4E30},
+    {'l', 0x4F2C},
+    {'n', 0x502E},
+    {'M', KEYCODE_RETURN},
 };
 constexpr int KEYPAD_COUNT = sizeof KEYPAD_KEYS / sizeof KEYPAD_KEYS[0];
 

@@ -66,26 +66,3 @@ TEST(Codepage, ConvertsWithNoDescriptorLeft) {
 
 } // namespace
 } // namespace orventa::codepage
-
-namespace orventa::codepage {
-namespace {
-
-TEST(Codepage, DirectoriesJoinWithOneBackslash) {
-    struct Case {
-        const char* dir;
-        const char* joined;
-    } cases[] = {
-        {"A:\\", "A:\\"},
-        {"A:\\MUSIC", "A:\\MUSIC\\"},
-        {"A:\\\x83\x5c", "A:\\\x83\x5c\\"}, // the trail byte of "ソ" is no backslash
-        {"A:\\\x83\x5c\\", "A:\\\x83\x5c\\"},
-        {"", "\\"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.dir);
-        EXPECT_EQ(withBackslash(c.dir), c.joined);
-    }
-}
-
-} // namespace
-} // namespace orventa::codepage

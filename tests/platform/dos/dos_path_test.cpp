@@ -123,25 +123,28 @@ TEST_F(DosPaths, RemovedDirectoryFailsQuietly) {
     EXPECT_EQ(getCurrentDirectory(), "A:\\");
 }
 
-TEST(SplitPath, PartsLikeFnsplit) {
-    struct Case {
-        std::string path, drive, dir, name, ext;
-    } cases[] = {
-        {"A:\\MUSIC\\SONG.MID", "A:", "\\MUSIC\\", "SONG", ".MID"},
-        {"SONG", "", "", "SONG", ""},
-        {"A:SONG.MID", "A:", "", "SONG", ".MID"},
-        {"A:\\", "A:", "\\", "", ""},
-        {"\\DIR.X\\FILE", "", "\\DIR.X\\", "FILE", ""},
-        {sjis("A:\\表\\曲.MID"), "A:", sjis("\\表\\"), sjis("曲"), ".MID"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        PathParts p = splitPath(c.path);
-        EXPECT_EQ(p.drive, c.drive);
-        EXPECT_EQ(p.dir, c.dir);
-        EXPECT_EQ(p.name, c.name);
-        EXPECT_EQ(p.ext, c.ext);
+// A walk knows a directory it is already in by its identity, whatever path
+// and links led there; a listing shows a self-link once, as an entry.
+TEST_F(DosPaths, IdentityFollowsLinks) {
+    makeDir("LOOPS/OLD");
+    std::filesystem::create_directory_symlink(host("LOOPS"), host("LOOPS/SELF"));
+    std::filesystem::create_directory_symlink(host("LOOPS/OLD"), host("AWAY"));
+    const auto music = identityOf("A:\\LOOPS");
+    ASSERT_TRUE(music.has_value());
+    EXPECT_EQ(identityOf("A:\\LOOPS\\SELF\\"), music);
+    EXPECT_EQ(identityOf("A:\\LOOPS\\SELF\\SELF"), music);
+    EXPECT_EQ(identityOf("A:\\AWAY"), identityOf("A:\\LOOPS\\OLD"));
+    EXPECT_NE(identityOf("A:\\LOOPS\\OLD"), music);
+    EXPECT_NE(identityOf("A:\\"), music);
+    EXPECT_EQ(identityOf("A:\\MISSING"), std::nullopt);
+
+    std::vector<std::string> names;
+    FindData found;
+    for (int rc = findFirst("A:\\LOOPS\\*.*", ATTR_DIRECTORY, found); rc == 0;
+         rc = findNext(found)) {
+        names.push_back(found.name);
     }
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "OLD", "SELF"}));
 }
 
 } // namespace

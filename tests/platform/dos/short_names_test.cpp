@@ -103,6 +103,122 @@ TEST(ShortNames, TenthAliasShortensTheBase) {
     EXPECT_EQ(assignShortNames(names), dos);
 }
 
+// Aliases as the directory listing has handed them out and saved lists and
+// cache files hold them: clashes with real names, bases that drop bytes or
+// share a cut, numbers past 9 that shorten the base, a two-byte base cut
+// whole. The search for a free number resumes per base; it must give these.
+TEST(ShortNames, AliasesStayAsTheyWereForCollidingNames) {
+    const std::pair<std::string, std::string> expected[] = {
+        {"LongName_01.mid", "LONGNA~1.MID"},
+        {"LongName_02.mid", "LONGNA~2.MID"},
+        {"LongName_03.mid", "LONGNA~4.MID"},
+        {"LongName_04.mid", "LONGNA~5.MID"},
+        {"LongName_05.mid", "LONGNA~6.MID"},
+        {"LongName_06.mid", "LONGNA~7.MID"},
+        {"LongName_07.mid", "LONGNA~8.MID"},
+        {"LongName_08.mid", "LONGNA~9.MID"},
+        {"LongName_09.mid", "LONGN~11.MID"},
+        {"LongName_10.mid", "LONGN~12.MID"},
+        {"LongName_11.mid", "LONGN~13.MID"},
+        {"LONGNA~3.MID", "LONGNA~3.MID"},
+        {"LONGN~10.MID", "LONGN~10.MID"},
+        {"longnab_x.mid", "LONGN~14.MID"},
+        {"LONGNAMEX.MID", "LONGN~15.MID"},
+        {"Long.Nam.E.mid", "LONGN~16.MID"},
+        {"LONGNA~1", "LONGNA~1"},
+        {"longname_12", "LONGNA~2"},
+        {"AB CD.TXT", "ABCD~2.TXT"},
+        {"ab cd.txt", "ABCD~3.TXT"},
+        {"ABCD~1.TXT", "ABCD~1.TXT"},
+        {"x0ab cd.txt", "X0ABCD~1.TXT"},
+        {"x1ab cd.txt", "X1ABCD~1.TXT"},
+        {"x2ab cd.txt", "X2ABCD~1.TXT"},
+        {"x3ab cd.txt", "X3ABCD~1.TXT"},
+        {"x4ab cd.txt", "X4ABCD~1.TXT"},
+        {"x5ab cd.txt", "X5ABCD~1.TXT"},
+        {"x6ab cd.txt", "X6ABCD~1.TXT"},
+        {"x7ab cd.txt", "X7ABCD~1.TXT"},
+        {"x8ab cd.txt", "X8ABCD~1.TXT"},
+        {"x9ab cd.txt", "X9ABCD~1.TXT"},
+        {"x10ab cd.txt", "X10ABC~1.TXT"},
+        {"x11ab cd.txt", "X11ABC~1.TXT"},
+        {"\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82\xe9\x95\xb7\xe3\x81\x84.mid",
+         "\x82\xc6\x82\xc4\x82\xe0~1.MID"},
+        {"\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82\xe9\x95\xb7\xe3\x81\x84\xe5\x90\x8d.mid",
+         "\x82\xc6\x82\xc4\x82\xe0~2.MID"},
+        {"song.midi", "SONG~2.MID"},
+        {"SONG.MIDX", "SONG~3.MID"},
+        {"song~1.mid", "SONG~1.MID"},
+        {"a bcd.txt", "ABCD~4.TXT"},
+        {"abc d.txt", "ABCD~5.TXT"},
+        {"a b cd.txt", "ABCD~6.TXT"},
+        {"a bc d.txt", "ABCD~7.TXT"},
+        {"ab c d.txt", "ABCD~8.TXT"},
+        {"a b c d.txt", "ABCD~9.TXT"},
+        {" abcd.txt", "ABCD~10.TXT"},
+        {"abcd .txt", "ABCD~11.TXT"},
+        {"ab  cd.txt", "ABCD~12.TXT"},
+        {"a  bcd.txt", "ABCD~13.TXT"},
+        {"\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82\xe9\x95\xb7\xe3\x81\x84\xe5\x90\x8d\xe5\x89\x8d"
+         "1."
+         "mid",
+         "\x82\xc6\x82\xc4\x82\xe0~3.MID"},
+        {"\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82\xe9\x95\xb7\xe3\x81\x84\xe5\x90\x8d\xe5\x89\x8d"
+         "2."
+         "mid",
+         "\x82\xc6\x82\xc4\x82\xe0~4.MID"},
+        {"\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82\xe9\x95\xb7\xe3\x81\x84\xe5\x90\x8d\xe5\x89\x8d"
+         "3."
+         "mid",
+         "\x82\xc6\x82\xc4\x82\xe0~5.MID"},
+        {"\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82\xe9\x95\xb7\xe3\x81\x84\xe5\x90\x8d\xe5\x89\x8d"
+         "4."
+         "mid",
+         "\x82\xc6\x82\xc4\x82\xe0~6.MID"},
+        {"\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82\xe9\x95\xb7\xe3\x81\x84\xe5\x90\x8d\xe5\x89\x8d"
+         "5."
+         "mid",
+         "\x82\xc6\x82\xc4\x82\xe0~7.MID"},
+        {"\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82\xe9\x95\xb7\xe3\x81\x84\xe5\x90\x8d\xe5\x89\x8d"
+         "6."
+         "mid",
+         "\x82\xc6\x82\xc4\x82\xe0~8.MID"},
+        {"\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82\xe9\x95\xb7\xe3\x81\x84\xe5\x90\x8d\xe5\x89\x8d"
+         "7."
+         "mid",
+         "\x82\xc6\x82\xc4\x82\xe0~9.MID"},
+        {"\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82\xe9\x95\xb7\xe3\x81\x84\xe5\x90\x8d\xe5\x89\x8d"
+         "8."
+         "mid",
+         "\x82\xc6\x82\xc4~10.MID"},
+        {"\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82\xe9\x95\xb7\xe3\x81\x84\xe5\x90\x8d\xe5\x89\x8d"
+         "9."
+         "mid",
+         "\x82\xc6\x82\xc4~11.MID"},
+        {"\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82\xe9\x95\xb7\xe3\x81\x84\xe5\x90\x8d\xe5\x89\x8d"
+         "10."
+         "mid",
+         "\x82\xc6\x82\xc4~12.MID"},
+        {"\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82\xe9\x95\xb7\xe3\x81\x84\xe5\x90\x8d\xe5\x89\x8d"
+         "11."
+         "mid",
+         "\x82\xc6\x82\xc4~13.MID"},
+        {"\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82\xe9\x95\xb7\xe3\x81\x84\xe5\x90\x8d\xe5\x89\x8d"
+         "12."
+         "mid",
+         "\x82\xc6\x82\xc4~14.MID"},
+    };
+    std::vector<std::string> hostNames;
+    for (const auto& [host, dos] : expected) {
+        hostNames.push_back(host);
+    }
+    const std::vector<std::string> dosNames = assignShortNames(hostNames);
+    for (std::size_t i = 0; i < hostNames.size(); ++i) {
+        SCOPED_TRACE(hostNames[i]);
+        EXPECT_EQ(dosNames[i], expected[i].second);
+    }
+}
+
 TEST(ShortNames, WildcardsMatchInFcbForm) {
     struct Case {
         const char* pattern;

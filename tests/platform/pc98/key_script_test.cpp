@@ -13,6 +13,11 @@ KeyPress key(uint16_t keyCode) {
     return keyPressOf(keyCode);
 }
 
+// The key that types the character.
+KeyPress typed(char c) {
+    return keyPressOf(asciiKeyCode(static_cast<unsigned char>(c)));
+}
+
 KeyPress text(const char* sjis) {
     return KeyPress{0, sjis};
 }
@@ -27,33 +32,35 @@ TEST(KeyScript, TokensBecomeKeyPresses) {
     const ScriptCase cases[] = {
         {"key names",
          "ESC RETURN TAB BS SPACE UP DOWN LEFT RIGHT ROLLUP ROLLDOWN HELP XFER INS DEL HOME F1 F10",
-         {key(0x001B), key(0x1C0D), key(0x0F09), key(0x0E08), key(0x3420), key(0x3A00), key(0x3D00),
-          key(0x3B00), key(0x3C00), key(0x3600), key(0x3700), key(0x3F00), key(0x3500), key(0x3800),
-          key(0x3900), key(0x3E00), key(0x6200), key(0x6B00)}},
+         {key(KEYCODE_ESC), key(KEYCODE_RETURN), key(KEYCODE_TAB), key(KEYCODE_BS),
+          key(KEYCODE_SPACE), key(KEYCODE_UP), key(KEYCODE_DOWN), key(KEYCODE_LEFT),
+          key(KEYCODE_RIGHT), key(KEYCODE_ROLL_UP), key(KEYCODE_ROLL_DOWN), key(KEYCODE_HELP),
+          key(KEYCODE_XFER), key(KEYCODE_INS), key(KEYCODE_DEL), key(KEYCODE_HOME), key(KEYCODE_F1),
+          key(KEYCODE_F10)}},
         {"raw codes", "0x3f00 0x001B 0X262B", {key(0x3F00), key(0x001B), key(0x262B)}},
-        {"not a raw code", "0x12", {key(0x0A30), key(0x2A78), key(0x0131), key(0x0232)}},
+        {"not a raw code", "0x12", {typed('0'), typed('x'), typed('1'), typed('2')}},
         {"text as keys",
          "aZ+*/-^@#$",
-         {key(0x1D61), key(0x295A), key(0x262B), key(0x272A), key(0x322F), key(0x0B2D), key(0x0C5E),
-          key(0x1A40), key(0x0323), key(0x0424)}},
-        {"names are upper case", "esc", {key(0x1265), key(0x1E73), key(0x2B63)}},
+         {typed('a'), typed('Z'), typed('+'), typed('*'), typed('/'), typed('-'), typed('^'),
+          typed('@'), typed('#'), typed('$')}},
+        {"names are upper case", "esc", {typed('e'), typed('s'), typed('c')}},
         {"= types a name as text",
          "=UP =0x3F00 =",
-         {key(0x1655), key(0x1950), key(0x0A30), key(0x2A78), key(0x0333), key(0x2046), key(0x0A30),
-          key(0x0A30)}},
+         {typed('U'), typed('P'), typed('0'), typed('x'), typed('3'), typed('F'), typed('0'),
+          typed('0')}},
         {"comments to the end of the line",
          "UP # DOWN LEFT\n  #\nRIGHT#x",
-         {key(0x3A00), key(0x1352), key(0x1749), key(0x2147), key(0x2248), key(0x1454), key(0x0323),
-          key(0x2A78)}},
+         {key(KEYCODE_UP), typed('R'), typed('I'), typed('G'), typed('H'), typed('T'), typed('#'),
+          typed('x')}},
         {"Japanese text on the console stream",
          "a日ｱ",
-         {key(0x1D61), text("\x93\xFA"), text("\xB1")}},
-        {"characters without Shift-JIS are dropped", "\xF0\x9F\x98\x80x", {key(0x2A78)}},
+         {typed('a'), text("\x93\xFA"), text("\xB1")}},
+        {"characters without Shift-JIS are dropped", "\xF0\x9F\x98\x80x", {typed('x')}},
         {"a byte that is no UTF-8 costs only itself",
          "\xFF"
          "ab\xE6\x97"
          "c",
-         {key(0x1D61), key(0x2D62), key(0x2B63)}},
+         {typed('a'), typed('b'), typed('c')}},
     };
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -70,10 +77,10 @@ class ScriptedInput : public ::testing::Test {
 TEST_F(ScriptedInput, KeyboardSkipsTextWithoutAKey) {
     startHeadless("日 a UP HELP");
     startHeadless("RETURN"); // later calls queue more keys
-    EXPECT_EQ(readKeyCode(), 0x1D61);
-    EXPECT_EQ(readKeyCode(), 0x3A00);
-    EXPECT_EQ(readKeyCode(), 0x3F00);
-    EXPECT_EQ(readKeyCode(), 0x1C0D);
+    EXPECT_EQ(readKeyCode(), asciiKeyCode('a'));
+    EXPECT_EQ(readKeyCode(), KEYCODE_UP);
+    EXPECT_EQ(readKeyCode(), KEYCODE_HELP);
+    EXPECT_EQ(readKeyCode(), KEYCODE_RETURN);
 }
 
 TEST_F(ScriptedInput, ConsoleGivesShiftJisBytesAndSkipsKeysWithoutAByte) {

@@ -2,7 +2,7 @@
 // in cells, for the layer's tests and the terminal probe.
 #pragma once
 
-#include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/pc98/pc98.h"
 
 #include <cstdint>
@@ -21,7 +21,7 @@ inline int putText(int x, int y, std::string_view sjis, uint16_t attr) {
     int start = x;
     for (size_t i = 0; i < sjis.size(); ++i) {
         auto s1 = static_cast<unsigned char>(sjis[i]);
-        if (!codepage::isSjisLeadByte(s1) || i + 1 == sjis.size()) {
+        if (!codepage::PRINTER_LEAD_BYTES.contains(s1) || i + 1 == sjis.size()) {
             putCell(x++, y, s1, attr);
             continue;
         }
