@@ -332,6 +332,20 @@ TEST_F(Orventa, ADumpThatCannotBeWrittenEndsWithItsOwnCode) {
     }
 }
 
+// A name with a character the PC-9801 cannot draw is listed under an alias
+// of what it can, so that no row loses a cell (① is a narrow glyph in two
+// cells, followed by a blank).
+TEST_F(Orventa, NamesTheScreenCannotDrawAreListedByAlias) {
+    writeSmf("①㈱髙.MID", "Maru", NOON_1995_03_01);
+    writeSmf("髙.MID", "Taka", NOON_1995_03_01);
+    RunResult r = run({}, "");
+    ASSERT_EQ(r.exitCode, SCRIPT_USED_UP) << r.errorText;
+    EXPECT_EQ(
+        charRows(r.dump, 4, 5),
+        " 0001 │ ① ㈱~1  .MID │ Maru                             │ 1995/03/01 │ 12:00:00 |\n"
+        " 0002 │ _~1     .MID │ Taka                             │ 1995/03/01 │ 12:00:00 |\n");
+}
+
 TEST_F(Orventa, ShuffleArgumentEndsAtOnceWithFour) {
     writeSongs(".", 1);
     RunResult r = run({"3"}, "", {{"TMP", root.string()}});
