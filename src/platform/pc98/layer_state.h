@@ -61,8 +61,9 @@ extern LayerState layerState;
 void resetLayerState();
 
 // The one clean-up of every way out (stopPlatform, the end of the key
-// script, atexit, every signal that ends the program): terminal given back, interrupts
-// unhooked, signal dispositions restored. Safe to call more than once.
+// script, atexit, every signal that ends the program): terminal given back,
+// interrupts unhooked, signal dispositions restored. Safe to call more than
+// once.
 void restoreMachine();
 
 // The next key press from the backend, after presenting the VRAM.

@@ -21,8 +21,9 @@ bool isFault(int sig) {
     return false;
 }
 
-// The dispositions from before the start are back when this returns: a real
-// fault strikes again and a sent signal is raised again, now reaching them.
+// The dispositions from before the start are back when this returns: a fault
+// the processor raised strikes again at its instruction, and every other
+// signal (a fault sent by kill too) is raised again, now reaching them.
 void onExitSignal(int sig, siginfo_t* info, void*) {
     layerState.leavingBySignal = 1;
     restoreMachine();
