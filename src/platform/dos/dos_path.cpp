@@ -112,6 +112,25 @@ int driveHolding(const std::string& hostPath) {
     return best;
 }
 
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The entry of a host name, its ASCII letters in either case, as paths are.
+const DirEntry* findHostNameIgnoringCase(const DirListing& listing, const std::string& hostName) {
+    if (const DirEntry* e = listing.findHostName(hostName)) {
+        return e;
+    }
+    for (const DirEntry& e : listing.entries) {
+        if (equalIgnoringAsciiCase(e.hostName, hostName)) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
 // Some characters have two Shift-JIS codes (NEC and IBM rows), and a host
 // name keeps only the character: a name not listed as given is looked for
 // in the form its host name lists under, or as the host name it was made
@@ -135,7 +154,7 @@ const DirEntry* findComponent(const DirListing& listing, const std::string& dosN
             return e;
         }
     }
-    return listing.findHostName(*utf8);
+    return findHostNameIgnoringCase(listing, *utf8);
 }
 
 } // namespace
