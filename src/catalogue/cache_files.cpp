@@ -131,15 +131,6 @@ void checkCachedTexts(SongEntry& entry) {
     }
 }
 
-bool fileExists(const std::string& dosPath) {
-    dos::FindData found;
-    return dos::findFirst(dosPath, 0, found) == 0;
-}
-
-bool removeFile(const std::string& dosPath) {
-    return dos::deleteFile(dosPath) == 0 || !fileExists(dosPath);
-}
-
 int walkDrives(std::string_view driveLetters, const WalkFiles& files) {
     for (const char letter : driveLetters) {
         if (cacheBuildState.songsWritten >= songTable.songLimit) {
@@ -156,21 +147,16 @@ int walkDrives(std::string_view driveLetters, const WalkFiles& files) {
     return WALK_DONE;
 }
 
-// Both files are synced before the old pair is touched, so a failing write
-// leaves the old pair; the path file goes first and comes back last.
-bool replaceCacheFiles(dos::DosFile* pathFile, dos::DosFile* recordFile,
-                       const std::string& cacheDir) {
-    if (!writeEndRecord(recordFile) || dos::syncWholeFile(recordFile) != 0 ||
-        dos::syncWholeFile(pathFile) != 0 || !removeFile(cacheDir + PATH_FILE)) {
+// The pair is replaced as one: whatever fails, the old pair or the new pair
+// stands, never one of each.
+bool replaceCacheFiles(dos::DosFile* pathFile, dos::DosFile* recordFile) {
+    if (!writeEndRecord(recordFile)) {
         dos::abandonWholeFile(pathFile);
         dos::abandonWholeFile(recordFile);
         return false;
     }
-    if (dos::commitWholeFile(recordFile) != 0) {
-        dos::abandonWholeFile(pathFile);
-        return false;
-    }
-    return dos::commitWholeFile(pathFile) == 0;
+    dos::DosFile* const pair[] = {recordFile, pathFile};
+    return dos::commitWholeFiles(pair) == 0;
 }
 
 int writeCacheFiles(std::string_view driveLetters, const std::string& cacheDir,
@@ -188,7 +174,7 @@ int writeCacheFiles(std::string_view driveLetters, const std::string& cacheDir,
     cacheBuildState.walkPath.clear();
     const int result = walkDrives(
         driveLetters, WalkFiles{pathFile, recordFile, driveNumberOf(cacheDir), observer});
-    return replaceCacheFiles(pathFile, recordFile, cacheDir) ? result : -1;
+    return replaceCacheFiles(pathFile, recordFile) ? result : -1;
 }
 
 } // namespace

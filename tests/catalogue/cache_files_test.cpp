@@ -306,7 +306,11 @@ TEST_F(CacheFiles, StopsAreReportedAsTheyHappen) {
     }
 }
 
-TEST_F(CacheFiles, FailedWriteNeverLeavesAPathFileBesideForeignRecords) {
+// Whatever call fails (each rename and delete of the replacement included),
+// the old pair or the new pair stands, never one of each and never none; a
+// failure is reported. An old file whose deletion failed after the new pair
+// is in place may stay behind, hidden.
+TEST_F(CacheFiles, AFailureAtAnyCallLeavesTheOldPairOrTheNewPair) {
     const std::string oldLines = "A:\\OLD.MID\r\n";
     const std::string oldRecords = recordsOf({songRecord(KIND_MID, "OLD     .MID"), endRecord()});
     writeTwoDriveTree();
@@ -316,6 +320,7 @@ TEST_F(CacheFiles, FailedWriteNeverLeavesAPathFileBesideForeignRecords) {
     dos::FailingFileSeam clean(0, 0, CALLS);
     {
         dos::ScopedFileSeam installed(clean);
+        writeCache(oldLines, oldRecords);
         ASSERT_EQ(buildCache("AB", observer), WALK_DONE);
     }
     const std::string newLines = readHostFile(a / "ORVETMP1.DTA");
@@ -324,28 +329,43 @@ TEST_F(CacheFiles, FailedWriteNeverLeavesAPathFileBesideForeignRecords) {
     for (int call = 1; call <= clean.callCount(); ++call) {
         SCOPED_TRACE(testing::Message() << "failing call " << call);
         writeCache(oldLines, oldRecords);
-        dos::FailingFileSeam failing(call, ENOSPC, CALLS);
+        dos::FailingFileSeam failing(call, EPERM, CALLS);
         int result = 0;
         {
             dos::ScopedFileSeam installed(failing);
             result = buildCache("AB", observer);
         }
+        const bool replaced = result == WALK_DONE;
+        EXPECT_TRUE(replaced || result == -1) << result;
+        EXPECT_EQ(readHostFile(a / "ORVETMP1.DTA"), replaced ? newLines : oldLines);
+        EXPECT_EQ(readHostFile(a / "ORVETMP2.DTA"), replaced ? newRecords : oldRecords);
         for (const std::string& name : hostNames(a)) {
-            EXPECT_FALSE(name.starts_with(".orventa")) << "temporary left: " << name;
+            if (name.starts_with(".orventa")) {
+                const std::string left = readHostFile(a / name);
+                EXPECT_TRUE(replaced && (left == oldLines || left == oldRecords))
+                    << "temporary left: " << name;
+                std::filesystem::remove(a / name);
+            }
         }
-        if (!std::filesystem::exists(a / "ORVETMP1.DTA")) {
-            EXPECT_NE(result, WALK_DONE);
-            continue;
-        }
-        const std::string lines = readHostFile(a / "ORVETMP1.DTA");
-        const std::string records = readHostFile(a / "ORVETMP2.DTA");
-        if (result == WALK_DONE) {
-            EXPECT_EQ(lines, newLines);
-            EXPECT_EQ(records, newRecords);
-        } else {
-            EXPECT_EQ(lines, oldLines);
-            EXPECT_EQ(records, oldRecords);
-        }
+    }
+}
+
+// A cache file that may not be replaced keeps the whole old pair.
+TEST_F(CacheFiles, AReadOnlyCacheFileKeepsTheOldPair) {
+    const std::string oldLines = "A:\\OLD.MID\r\n";
+    const std::string oldRecords = recordsOf({songRecord(KIND_MID, "OLD     .MID"), endRecord()});
+    writeTwoDriveTree();
+    for (const char* readOnly : {"ORVETMP1.DTA", "ORVETMP2.DTA"}) {
+        SCOPED_TRACE(readOnly);
+        writeCache(oldLines, oldRecords);
+        std::filesystem::permissions(a / readOnly, std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+        EXPECT_EQ(buildCache("AB", observer), -1);
+        EXPECT_EQ(readHostFile(a / "ORVETMP1.DTA"), oldLines);
+        EXPECT_EQ(readHostFile(a / "ORVETMP2.DTA"), oldRecords);
+        EXPECT_EQ(loadCache(ALL_KINDS), 1);
+        std::filesystem::permissions(a / readOnly, std::filesystem::perms::owner_all);
     }
 }
 
@@ -363,6 +383,24 @@ TEST(ReadLine, LinesWithoutNewlineOverlongLinesAndStrayNuls) {
         ASSERT_EQ(readLine(line, file), 0);
         EXPECT_EQ(std::string(line), text);
     }
+    EXPECT_EQ(readLine(line, file), -1);
+    EXPECT_EQ(std::string(line), "");
+    dos::closeFile(file);
+}
+
+// A line no system ever writes (a cache pair of zeros, say) ends the reading
+// where it passes the bound, instead of costing a scan of all of it.
+TEST(ReadLine, ALineBeyondTheScanBoundEndsTheFile) {
+    FixtureDrives drives;
+    const auto root = drives.mount('A');
+    FixtureDrives::write(root / "LINES.TXT", std::string(READ_LINE_SCAN_MAX, 'L') + "\r\n" +
+                                                 std::string(READ_LINE_SCAN_MAX + 1, '\0') +
+                                                 "\r\nnext\r\n");
+    dos::DosFile* file = dos::openFile("A:\\LINES.TXT", "r");
+    ASSERT_NE(file, nullptr);
+    char line[READ_LINE_BYTES];
+    ASSERT_EQ(readLine(line, file), 0);
+    EXPECT_EQ(std::string(line), std::string(126, 'L'));
     EXPECT_EQ(readLine(line, file), -1);
     EXPECT_EQ(std::string(line), "");
     dos::closeFile(file);

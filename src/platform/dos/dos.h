@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -231,6 +232,15 @@ int commitWholeFile(DosFile* file);
 // before it replaces any. 0, or -1 when a write or the sync failed (the
 // stream is then fit only to be abandoned).
 int syncWholeFile(DosFile* file);
+
+// Puts several whole files in place as one: every target gets its new bytes,
+// or every target keeps its old bytes (and one that did not exist stays
+// missing), whatever call fails. The old files are moved aside under hidden
+// names first, the new ones renamed in, and the old ones deleted at the end
+// (one that cannot be deleted stays under its hidden name). 0, or -1 when a
+// write, sync, close or rename failed. Frees every stream; nullptr among
+// them fails the whole.
+int commitWholeFiles(std::span<DosFile* const> files);
 
 // Closes the stream and removes its temporary; the target is untouched.
 // Frees the stream.

@@ -1,6 +1,7 @@
 // The drive table: which host directory each drive letter names, which drives
 // behave like floppy drives, their device codes and status, free space, and
 // the start-up that takes the table and the current directory from the host.
+#include "platform/codepage/message_text.h"
 #include "platform/dos/dos_state.h"
 
 #include <algorithm>
@@ -136,7 +137,7 @@ int startDos(std::string& errorText) {
         std::string reason;
         auto mounts = parseDriveTable(table, reason);
         if (!mounts) {
-            errorText = "orventa: ORVENTA_DRIVES: " + reason;
+            errorText = "orventa: ORVENTA_DRIVES: " + codepage::escapedControls(reason);
             return -1;
         }
         for (const auto& m : *mounts) {
@@ -146,7 +147,7 @@ int startDos(std::string& errorText) {
                            S_ISDIR(st.st_mode);
             if (!m.removable && !present) {
                 errorText = "orventa: ORVENTA_DRIVES: drive " + std::string(1, m.letter) + ": " +
-                            m.hostRoot + " is not a directory";
+                            codepage::escapedControls(m.hostRoot) + " is not a directory";
                 return -1;
             }
         }
@@ -159,7 +160,7 @@ int startDos(std::string& errorText) {
     }
     auto dosCwd = dosPathOfHost(cwd);
     if (!dosCwd) {
-        errorText = std::string("orventa: the working directory ") + cwd +
+        errorText = "orventa: the working directory " + codepage::escapedControls(cwd) +
                     " lies on no drive of ORVENTA_DRIVES, or is too deep for a DOS path";
         return -2;
     }
