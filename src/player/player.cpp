@@ -7,8 +7,10 @@
 #include "platform/dos/dos.h"
 #include "player/now_playing.h"
 #include "player/player_switches.h"
+#include "player/recomposer_song.h"
 #include "player/smf_file.h"
 #include "player/synth_playback.h"
+#include "player/timidity_conversion.h"
 #include "player/wav_file.h"
 
 #include <array>
@@ -18,7 +20,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <strings.h>
@@ -28,7 +29,6 @@
 namespace orventa::player {
 namespace {
 
-constexpr std::size_t SONG_BYTES_MAX = 16 * 1024 * 1024;
 constexpr int BLOCK_FRAMES = 512;
 // After the last event the sound dies away until it falls below the level
 // of SILENCE, for at most this long: a WAV keeps the whole decay, a live song
@@ -47,8 +47,17 @@ constexpr std::array<const char*, 2> SOUND_FONTS = {
 };
 
 // Formats the catalogue lists whose songs this player cannot play yet.
-constexpr std::array<std::string_view, 8> UNPLAYABLE_EXTENSIONS = {".RCP", ".R36", ".G36", ".MM2",
-                                                                   ".SNG", ".SEQ", ".MCP", ".MMC"};
+constexpr std::array<std::string_view, 5> UNPLAYABLE_EXTENSIONS = {".MM2", ".SNG", ".SEQ", ".MCP",
+                                                                   ".MMC"};
+constexpr std::array<std::string_view, 4> RECOMPOSER_EXTENSIONS = {".RCP", ".R36", ".G18", ".G36"};
+
+// A song ready for the synthesizer: the SMF's bytes (those of the file, or
+// of its conversion) and the title the screen shows.
+struct PreparedSong {
+    std::string bytes;
+    SmfInfo info;
+    std::string sjisTitle;
+};
 
 std::string hostText(std::string_view sjis) {
     return codepage::sjisToUtf8(sjis).value_or(std::string(sjis));
@@ -88,21 +97,6 @@ void logCall(int code, const std::string& dosPath, const std::vector<std::string
         }
         close(fd);
     }
-}
-
-std::optional<std::string> readSong(const std::string& dosPath) {
-    std::optional<std::string> hostPath = dos::hostPathOf(dosPath);
-    if (!hostPath) {
-        return std::nullopt;
-    }
-    std::ifstream in(*hostPath, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes(SONG_BYTES_MAX, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
 }
 
 bool interactive(const AudioChoice& audio, const PlayerSwitches& switches) {
@@ -240,23 +234,75 @@ int playLive(SongPlayback& playback, const AudioChoice& audio, const PlayerSwitc
     return code;
 }
 
-int playSong(const std::string& dosPath, const PlayerSwitches& switches, const AudioChoice& audio) {
-    std::optional<std::string> bytes = readSong(dosPath);
+bool extensionIsOneOf(std::string_view ext, const auto& list) {
+    for (std::string_view listed : list) {
+        if (ext.size() == listed.size() &&
+            strncasecmp(ext.data(), listed.data(), ext.size()) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int prepareRecomposerSong(const std::string& dosPath, const std::string& hostPath,
+                          std::string fileBytes, ConvertedSong& converted, PreparedSong& song) {
+    if (!recomposerHeaderComplete(fileBytes, recomposerVersionOf(fileBytes))) {
+        say(dosPath, "a damaged Recomposer song: the file ends inside its header");
+        return NOT_PLAYABLE;
+    }
+    std::string timidity = timidityPath();
+    if (timidity.empty()) {
+        say(dosPath, std::string("Recomposer songs are not playable yet: install ") +
+                         TIMIDITY_PACKAGE + " to play them");
+        return NOT_PLAYABLE;
+    }
+    std::error_code ignored;
+    std::string absolute = std::filesystem::absolute(hostPath, ignored).string();
+    std::string errorText;
+    if (converted.convert(timidity, absolute, conversionRoot(), errorText) != 0) {
+        say(dosPath, errorText);
+        return NOT_PLAYABLE;
+    }
+    song.sjisTitle = recomposerTitle(fileBytes, dosPath);
+    song.bytes = std::move(converted.smfBytes);
+    song.info = converted.info;
+    return PLAYED;
+}
+
+// Reads the song, converting a Recomposer song first: PLAYED when it is
+// ready, else NOT_PLAYABLE with its line said.
+int prepareSong(const std::string& dosPath, ConvertedSong& converted, PreparedSong& song) {
+    std::optional<std::string> hostPath = dos::hostPathOf(dosPath);
+    std::optional<std::string> bytes = hostPath ? readSongFile(*hostPath) : std::nullopt;
     if (!bytes) {
         say(dosPath, "cannot open the song");
         return NOT_PLAYABLE;
     }
+    if (recomposerVersionOf(*bytes) != RecomposerVersion::None) {
+        return prepareRecomposerSong(dosPath, *hostPath, std::move(*bytes), converted, song);
+    }
     std::optional<SmfInfo> info = readSmf(*bytes);
     if (!info) {
         std::string ext(codepage::splitPath(dosPath).ext);
-        for (std::string_view unplayable : UNPLAYABLE_EXTENSIONS) {
-            if (ext.size() == unplayable.size() &&
-                strncasecmp(ext.c_str(), unplayable.data(), ext.size()) == 0) {
-                say(dosPath, ext.substr(1) + " songs are not playable yet");
-                return NOT_PLAYABLE;
-            }
+        if (extensionIsOneOf(ext, UNPLAYABLE_EXTENSIONS)) {
+            say(dosPath, ext.substr(1) + " songs are not playable yet");
+        } else if (extensionIsOneOf(ext, RECOMPOSER_EXTENSIONS)) {
+            say(dosPath, "not a Recomposer song: its signature is missing");
+        } else {
+            say(dosPath, "not a Standard MIDI file");
         }
-        say(dosPath, "not a Standard MIDI file");
+        return NOT_PLAYABLE;
+    }
+    song.sjisTitle = info->title;
+    song.info = *info;
+    song.bytes = std::move(*bytes);
+    return PLAYED;
+}
+
+int playSong(const std::string& dosPath, const PlayerSwitches& switches, const AudioChoice& audio) {
+    ConvertedSong converted;
+    PreparedSong song;
+    if (prepareSong(dosPath, converted, song) != PLAYED) {
         return NOT_PLAYABLE;
     }
     std::string font = soundFontPath();
@@ -267,13 +313,13 @@ int playSong(const std::string& dosPath, const PlayerSwitches& switches, const A
     }
     SongPlayback playback;
     std::string errorText;
-    int opened = playback.open(font, std::string_view(*bytes).substr(info->offset), *info, switches,
-                               errorText);
+    int opened = playback.open(font, std::string_view(song.bytes).substr(song.info.offset),
+                               song.info, switches, errorText);
     if (opened != 0) {
         say(dosPath, errorText);
         return opened;
     }
-    NowPlayingText text{info->title, dosPath, joined(switches.applied),
+    NowPlayingText text{song.sjisTitle, dosPath, joined(switches.applied),
                         joined(switches.notApplied)};
     if (!switches.notApplied.empty() && !interactive(audio, switches)) {
         say(dosPath, "not applied here: " + hostText(text.notApplied));

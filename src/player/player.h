@@ -1,7 +1,8 @@
 // The player adapter: what peluxv3.exe and peluxv4.exe do when a batch file
 // runs them, in the launcher's process. It plays a Standard MIDI file (also
 // behind a 128-byte block, or inside an RMF file) on FluidSynth with the
-// switches applied, and ends with the code the batch files test.
+// switches applied, Recomposer songs through the SMF TiMidity++ makes of
+// them, and ends with the code the batch files test.
 #pragma once
 
 #include <string>
@@ -12,7 +13,7 @@ namespace orventa::player {
 
 // The exit codes of a player call.
 constexpr int PLAYED = 0;       // played to the end, or SPACE: the next song
-constexpr int NOT_PLAYABLE = 1; // missing, not an SMF, a format not playable yet
+constexpr int NOT_PLAYABLE = 1; // missing, damaged, a format not playable (yet)
 constexpr int STOPPED = 2;      // ESC: the batch goes to its end
 constexpr int NO_OUTPUT = 3;    // no audio output or sound font: the batch stops
 

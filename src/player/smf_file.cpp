@@ -3,6 +3,7 @@
 #include "player/smf_file.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace orventa::player {
 namespace {
@@ -99,25 +100,41 @@ void walkTrack(std::string_view trackBytes, bool firstTrack, SmfInfo& info) {
             track.take(*length);
             continue;
         }
+        int data[2] = {0, 0};
         int dataBytes = 0;
         if (first & 0x80) {
             status = first;
         } else if (status == 0) {
             return;
         } else {
-            dataBytes = 1; // running status: first was the first data byte
+            data[dataBytes++] = first; // running status: first was the first data byte
         }
         int kind = status & 0xF0;
         int needed = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
         for (; dataBytes < needed; ++dataBytes) {
-            if (track.byte() < 0) {
+            data[dataBytes] = track.byte();
+            if (data[dataBytes] < 0) {
                 return;
             }
+        }
+        if (kind == 0x90 && data[1] > 0) {
+            ++info.noteCount;
         }
     }
 }
 
 } // namespace
+
+std::optional<std::string> readSongFile(const std::string& hostPath) {
+    std::ifstream in(hostPath, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes(SONG_BYTES_MAX, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
 
 std::optional<SmfInfo> readSmf(std::string_view bytes) {
     SmfInfo info;

@@ -39,7 +39,14 @@ struct SmfInfo {
     std::vector<TempoChange> tempos;           // in tick order
     std::vector<TimeSignature> timeSignatures; // in tick order
     uint32_t lastTick = 0;                     // of the last event of any track
+    std::size_t noteCount = 0;                 // note-ons of a velocity above 0
 };
+
+// Songs are read whole up to this size; a larger file is read this far.
+constexpr std::size_t SONG_BYTES_MAX = 16 * 1024 * 1024;
+
+// The bytes of a song file; nullopt when it does not open.
+std::optional<std::string> readSongFile(const std::string& hostPath);
 
 // nullopt when there is no "MThd" header of 6 or more bytes at any of the
 // offsets. Tracks that are cut short are read as far as they go.

@@ -192,7 +192,17 @@ PlaybackReport SongPlayback::report() const {
     for (int ch = 0; ch < CHANNELS; ++ch) {
         result.notesByChannel[ch] = notes[ch].load();
     }
+    result.notesSent.assign(sent.begin(), sent.begin() + sentCount.load());
     return result;
+}
+
+void SongPlayback::keepNote(int channel, int key, bool on) {
+    std::size_t count = sentCount.load();
+    if (count < sent.size()) {
+        int tick = fluid_player_get_current_tick(player);
+        sent[count] = {static_cast<uint32_t>(tick < 0 ? 0 : tick), channel, key, on};
+        sentCount.store(count + 1);
+    }
 }
 
 int SongPlayback::onEvent(void* data, fluid_midi_event_t* event) {
@@ -228,10 +238,13 @@ int SongPlayback::forward(fluid_midi_event_t* event) {
             firstNote.compare_exchange_strong(none, out << 8 | key);
             ++notes[out];
             ++activity[out];
+            keepNote(out, key, true);
             return fluid_synth_noteon(synth, out, key, fluid_midi_event_get_velocity(event));
         }
+        keepNote(out, key, false);
         return fluid_synth_noteoff(synth, out, key);
     case 0x80:
+        keepNote(out, key, false);
         return fluid_synth_noteoff(synth, out, key);
     case 0xA0:
         return fluid_synth_key_pressure(synth, out, key, fluid_midi_event_get_value(event));

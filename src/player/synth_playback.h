@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
@@ -24,11 +25,23 @@ namespace orventa::player {
 
 constexpr int SAMPLE_RATE = 44100;
 
+// The notes kept in a report, for tests; a longer song keeps its first ones.
+constexpr std::size_t NOTES_SENT_MAX = 256;
+
+// A note-on or note-off as the synthesizer got it, at the file player's tick.
+struct SentNote {
+    uint32_t tick;
+    int channel;
+    int key;
+    bool on;
+};
+
 // What went to the synthesizer, for the activity display and for tests.
 struct PlaybackReport {
     int firstNoteKey = -1; // key and output channel of the first note sent
     int firstNoteChannel = -1;
     std::array<uint32_t, CHANNELS> notesByChannel{}; // by output channel
+    std::vector<SentNote> notesSent;                 // in the order sent
 };
 
 class SongPlayback {
@@ -66,6 +79,7 @@ class SongPlayback {
     static int onEvent(void* data, fluid_midi_event_t* event);
     static int onTick(void* data, int tick);
     int forward(fluid_midi_event_t* event);
+    void keepNote(int channel, int key, bool on);
     void startPlayer();
 
     fluid_settings_t* settings = nullptr;
@@ -79,6 +93,10 @@ class SongPlayback {
     bool seekAsked = false;
     std::atomic<int> firstNote{-1}; // channel << 8 | key
     std::array<std::atomic<uint32_t>, CHANNELS> notes{};
+    // Written by the synthesizer's thread alone; sentCount is stored after
+    // each entry.
+    std::array<SentNote, NOTES_SENT_MAX> sent{};
+    std::atomic<std::size_t> sentCount{0};
 };
 
 } // namespace orventa::player

@@ -4,6 +4,7 @@
 #include "platform/dos/dos_fixture.h"
 #include "player/player.h"
 #include "player/synth_playback.h"
+#include "rendered_report.h"
 #include "smf_builder.h"
 
 #include <cstdlib>
@@ -13,6 +14,7 @@ namespace {
 
 using dos::testing::DosFixture;
 using dos::testing::ScopedEnv;
+using testing::renderedReport;
 using testing::smfWith;
 
 struct WavSummary {
@@ -32,21 +34,6 @@ WavSummary summaryOf(const std::string& bytes) {
         summary.peak = std::max(summary.peak, std::abs(static_cast<int>(sample)));
     }
     return summary;
-}
-
-// The notes sent to the synthesizer while the song renders to its end.
-PlaybackReport renderedReport(const std::string& smf, const std::vector<std::string>& args) {
-    PlayerSwitches switches = parsePlayerSwitches(args);
-    std::optional<SmfInfo> info = readSmf(smf);
-    SongPlayback playback;
-    std::string errorText;
-    EXPECT_EQ(playback.open(soundFontPath(), smf, *info, switches, errorText), 0) << errorText;
-    playback.startRendering();
-    int16_t block[1024];
-    for (int guard = 0; playback.playing() && guard < 100000; ++guard) {
-        playback.render(block, 512);
-    }
-    return playback.report();
 }
 
 class RenderingTest : public DosFixture {

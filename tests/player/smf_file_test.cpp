@@ -48,6 +48,7 @@ TEST(SmfFile, BarsFollowTheTimeSignatureAndSecondsTheTempo) {
     EXPECT_EQ(tickOfBar(*info, 10), 288u * 9);
     EXPECT_EQ(tickOfBar(*info, 12), std::nullopt); // past the end
     EXPECT_EQ(info->lastTick, 288u * 9 + 96);
+    EXPECT_EQ(info->noteCount, 2u);
     EXPECT_DOUBLE_EQ(secondsAt(*info, 288), 3.0);
 }
 
@@ -60,6 +61,13 @@ TEST(SmfFile, CutTracksReadAsFarAsTheyGo) {
             EXPECT_LE(info->lastTick, 192u);
         }
     }
+}
+
+TEST(SmfFile, NotesAreCountedThroughRunningStatusButNotAsNoteOffs) {
+    // A note-on, one by running status, and two note-ons of velocity 0.
+    std::string track("\x00\x90\x3C\x64\x00\x40\x64\x60\x3C\x00\x00\x40\x00\x00\xFF\x2F\x00", 17);
+    std::string smf("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk\x00\x00\x00\x11", 22);
+    EXPECT_EQ(readSmf(smf + track)->noteCount, 2u);
 }
 
 } // namespace
