@@ -9,6 +9,7 @@
 #include "rcp_builder.h"
 #include "rendered_report.h"
 #include "smf_builder.h"
+#include "wav_summary.h"
 
 #include <algorithm>
 #include <map>
@@ -23,6 +24,7 @@ using testing::putBig;
 using testing::rcpWith;
 using testing::renderedReport;
 using testing::smfWith;
+using testing::summaryOf;
 
 struct HeardNote {
     uint32_t startTick;
@@ -125,13 +127,15 @@ TEST_F(RecomposerTest, ASongPlaysByItsSignatureWhateverItsNameAndLeavesNothingIn
     ScopedEnv out("ORVENTA_AUDIO", ("wav:" + host("OUT")).c_str());
     ScopedEnv logTo("ORVENTA_PLAYER_LOG", host("player.log").c_str());
     makeFile("MUSIC/TUNE.DAT", rcpWith({{0, {{60, 48, 40}, {67, 48, 40}}}}));
-    makeFile("MUSIC/TUNE.R36", rcpWith({{0, {{60, 48, 40}}}}, "Wide", 120, 48, 36));
+    makeFile("MUSIC/WIDE.R36", rcpWith({{0, {{60, 48, 40}}}}, "Wide", 120, 48, 36));
     EXPECT_EQ(runPlayer("PELUXV4.EXE", {"/E", "/KT2", "TUNE.DAT"}), PLAYED);
-    EXPECT_EQ(runPlayer("PELUXV4.EXE", {"/E", "/L2", "TUNE.R36"}), PLAYED);
-    EXPECT_GT(std::filesystem::file_size(host("OUT/TUNE.wav")), 44u + SAMPLE_RATE * 4);
+    EXPECT_EQ(runPlayer("PELUXV4.EXE", {"/E", "/L2", "WIDE.R36"}), PLAYED);
+    EXPECT_GT(summaryOf(readHost("OUT/TUNE.wav")).peak, 300); // not silent
+    // Played twice: two notes of half a second and the dying sound.
+    EXPECT_GT(summaryOf(readHost("OUT/WIDE.wav")).frames, SAMPLE_RATE);
     EXPECT_TRUE(tmpIsEmpty());
     EXPECT_EQ(readHost("player.log"), "0\tA:\\MUSIC\\TUNE.DAT\t/E /KT2\t/E /KT2\n"
-                                      "0\tA:\\MUSIC\\TUNE.R36\t/E /L2\t/E /L2\n");
+                                      "0\tA:\\MUSIC\\WIDE.R36\t/E /L2\t/E /L2\n");
 }
 
 TEST_F(RecomposerTest, ADamagedSongIsNotPlayableInOneLine) {

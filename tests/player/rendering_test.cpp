@@ -6,6 +6,7 @@
 #include "player/synth_playback.h"
 #include "rendered_report.h"
 #include "smf_builder.h"
+#include "wav_summary.h"
 
 #include <cstdlib>
 
@@ -16,25 +17,8 @@ using dos::testing::DosFixture;
 using dos::testing::ScopedEnv;
 using testing::renderedReport;
 using testing::smfWith;
-
-struct WavSummary {
-    uint32_t frames = 0;
-    int peak = 0;
-};
-
-WavSummary summaryOf(const std::string& bytes) {
-    WavSummary summary;
-    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0) {
-        return summary;
-    }
-    summary.frames = static_cast<uint32_t>((bytes.size() - 44) / 4);
-    for (std::size_t at = 44; at + 1 < bytes.size(); at += 2) {
-        int16_t sample = static_cast<int16_t>(static_cast<unsigned char>(bytes[at]) |
-                                              static_cast<unsigned char>(bytes[at + 1]) << 8);
-        summary.peak = std::max(summary.peak, std::abs(static_cast<int>(sample)));
-    }
-    return summary;
-}
+using testing::summaryOf;
+using testing::WavSummary;
 
 class RenderingTest : public DosFixture {
   protected:
