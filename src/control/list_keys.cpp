@@ -11,6 +11,9 @@
 #include "listview/marks.h"
 #include "listview/sort_list.h"
 #include "listview/status_line.h"
+#include "settings/option_dialogs.h"
+#include "settings/player_options.h"
+#include "settings/settings_screens.h"
 
 namespace orventa {
 
@@ -53,6 +56,33 @@ template <SongCompare compare, int orderMode> ListReactions directSort() {
 ListReactions shuffle() {
     shuffleList(listView.listTop);
     return {};
+}
+
+// The list after the options changed: a new drive mode lists the other
+// source, with the filter as it is now; a new filter alone lists the same
+// source again.
+ListReactions listAfterOptions(std::uint16_t driveModeBefore) {
+    const bool filterChanged = settingsState.filterChanged != 0;
+    settingsState.filterChanged = 0;
+    if (settingsState.allDriveMode != driveModeBefore || filterChanged) {
+        return {REACT_RELOAD_LIST};
+    }
+    return {REACT_DIRECTORY_LINE};
+}
+
+// Row 3 lies under the pages, which leave it as it was.
+ListReactions settingsCommand() {
+    const std::uint16_t driveMode = settingsState.allDriveMode;
+    runSettingsScreens();
+    return listAfterOptions(driveMode);
+}
+
+ListReactions driveModeCommand() {
+    const std::uint16_t driveMode = settingsState.allDriveMode;
+    if (!driveModeDialog()) {
+        return {};
+    }
+    return listAfterOptions(driveMode);
 }
 
 ListReactions help() {
@@ -111,6 +141,10 @@ constexpr ListKeyBinding LIST_KEYS[] = {
     // Play modes, help and quit.
     {keys(letterKeys('E'), KEYCODE_F8), false, then<toggleBatchMode, REACT_NONE>},
     {keys(KEYCODE_BS), false, then<toggleRepeatMode, REACT_NONE>},
+    // Options.
+    {keys(charKey('@'), KEYCODE_F1), false, settingsCommand},
+    {keys(letterKeys('M')), false, driveModeCommand},
+    {keys(charKey('/'), KEYCODE_KEYPAD_SLASH), false, then<switchEntryDialog, REACT_NONE>},
     {keys(KEYCODE_HELP), false, help},
     {keys(KEYCODE_ESC), false, quit},
 };
