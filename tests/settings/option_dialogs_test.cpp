@@ -294,6 +294,39 @@ TEST_F(OptionDialogs, DriveModeOnlyWithTheCacheDirectory) {
     unsetenv("RUVEZEV");
 }
 
+// With the window stack full no dialog can open its window: each returns at
+// once, reading no key (the script is empty) and changing nothing.
+TEST_F(OptionDialogs, ADialogWhoseWindowCannotOpenReadsNoKey) {
+    while (openWindow(1, 1, 3, 3, FRAME_NONE, ATTR_WHITE, ATTR_WHITE, ATTR_WHITE, ATTR_WHITE, "",
+                      "") == 0) {
+    }
+    setenv("RUVEZEV", "A:\\CACHE", 1);
+    void (*const dialogs[])() = {
+        repeatCountDialog,
+        tempoAdjustDialog,
+        timeBaseDialog,
+        fastForwardDialog,
+        keyTransposeDialog,
+        channelMapDialog,
+        muteDialog,
+        formatFilterDialog,
+        switchEntryDialog,
+        [] { driveModeDialog(); },
+        [] { runChoiceOption(choice::midiInterface); },
+    };
+    const PlayerOptions before = live();
+    for (auto dialog : dialogs) {
+        pc98::startHeadless("");
+        dialog();
+    }
+    unsetenv("RUVEZEV");
+    EXPECT_EQ(std::memcmp(&before, &live(), sizeof before), 0);
+    EXPECT_EQ(settingsState.allDriveMode, 0);
+    while (textScreen.depth > 0) {
+        closeWindow();
+    }
+}
+
 // Each script opens at most one dialog and ends inside it.
 TEST_F(OptionDialogs, SwitchEntryOpensTheDialogOfTheTypedName) {
     struct Case {

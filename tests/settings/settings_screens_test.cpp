@@ -273,6 +273,21 @@ TEST_F(SettingsScreens, HighlightCoversThePositionsSpan) {
     }
 }
 
+TEST_F(SettingsScreens, APageWhoseWindowCannotOpenReadsNoKey) {
+    while (openWindow(1, 1, 3, 3, FRAME_NONE, ATTR_WHITE, ATTR_WHITE, ATTR_WHITE, ATTR_WHITE, "",
+                      "") == 0) {
+    }
+    pc98::startHeadless("");
+    EXPECT_EQ(settingsPage1(), -1);
+    EXPECT_EQ(settingsPage2(), -2);
+    settingsState.settingsScreen = 2;
+    runSettingsScreens();
+    EXPECT_EQ(settingsState.settingsScreen, 2);
+    while (textScreen.depth > 0) {
+        closeWindow();
+    }
+}
+
 // A change on each page, then a way out.
 TEST_F(SettingsScreens, ButtonsKeepResetOrCancelBothPages) {
     struct Case {

@@ -1,0 +1,102 @@
+// Whole runs that press the option keys: @ and f.1 open the settings pages,
+// a changed format filter lists the folder again without the kinds taken
+// out, / reaches an option through its switch name, and M offers the drive
+// mode only while RUVEZEV names the cache directory.
+#include "e2e_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace orventa::e2e {
+namespace {
+
+constexpr int SCRIPT_USED_UP = 124;
+constexpr int64_t NOON_1995_03_01 = 794059200;
+
+class SettingsKeys : public E2eTest {
+  protected:
+    void SetUp() override {
+        E2eTest::SetUp();
+        writeSmf("SONG1.MID", "Tune 1", NOON_1995_03_01);
+        writeFile("TUNE.RCP", std::string(0x200, ' '));
+        writeSmf("SONG2.MID", "Tune 2", NOON_1995_03_01 + 86400);
+    }
+};
+
+std::string times(int n, const std::string& key) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        out += key + " ";
+    }
+    return out;
+}
+
+TEST_F(SettingsKeys, AtSignAndF1OpenTheFirstPage) {
+    for (const char* key : {"@", "F1"}) {
+        SCOPED_TRACE(key);
+        RunResult r = run({}, key);
+        ASSERT_EQ(r.exitCode, SCRIPT_USED_UP) << r.errorText;
+        EXPECT_EQ(
+            charRows(r.dump, 3, 4),
+            R"(                          ZAVIVパラメータの設定（１）                           |
+  /CMD ＣＭ－６４のＬＡ／ＰＣＭパートをＯＮにする                               |
+)");
+    }
+    RunResult second = run({}, "@ TAB");
+    EXPECT_EQ(
+        charRows(second.dump, 3, 3),
+        "                          ZAVIVパラメータの設定（２）                           |\n");
+}
+
+TEST_F(SettingsKeys, LeavingThePagesGivesBackTheList) {
+    RunResult list = run({}, "");
+    for (const char* keys : {"@ ESC ESC", "@ ESC RETURN", "@ TAB ESC ESC"}) {
+        SCOPED_TRACE(keys);
+        RunResult r = run({}, keys);
+        ASSERT_EQ(r.exitCode, SCRIPT_USED_UP) << r.errorText;
+        EXPECT_EQ(r.dump, list.dump);
+    }
+}
+
+// RCP files taken out of the filter: the list is read again, unmarked, with
+// the cursor on the first song.
+TEST_F(SettingsKeys, AChangedFilterListsTheFolderAgain) {
+    RunResult before = run({}, "DOWN DOWN SPACE");
+    ASSERT_EQ(before.exitCode, SCRIPT_USED_UP) << before.errorText;
+    EXPECT_NE(charRows(before.dump, 4, 6).find("TUNE    .RCP"), std::string::npos);
+    RunResult r = run({}, "DOWN DOWN SPACE @ TAB " + times(14, "DOWN") + "RETURN " +
+                              times(7, "DOWN") + "SPACE RETURN ESC RETURN");
+    ASSERT_EQ(r.exitCode, SCRIPT_USED_UP) << r.errorText;
+    const std::string rows = charRows(r.dump, 4, 6);
+    EXPECT_EQ(rows.find("TUNE    .RCP"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("0002 │ SONG2   .MID"), std::string::npos) << rows;
+    // The bar on the first song, and no song marked.
+    EXPECT_EQ(attrRows(r.dump, 4, 4).substr(0, 12), "454545454545");
+    EXPECT_EQ(attrRows(r.dump, 5, 5).substr(0, 12), "818181818181");
+}
+
+TEST_F(SettingsKeys, SlashOpensTheDialogOfASwitchName) {
+    RunResult r = run({}, "/ i DOWN RETURN");
+    ASSERT_EQ(r.exitCode, SCRIPT_USED_UP) << r.errorText;
+    RunResult list = run({}, "");
+    EXPECT_NE(charRows(r.dump, 2, 2), charRows(list.dump, 2, 2)) << "the interface is shown";
+    EXPECT_EQ(charRows(r.dump, 4, 25), charRows(list.dump, 4, 25));
+    for (const char* keys : {"/ q", "0x412F ESC", "/ g x"}) {
+        SCOPED_TRACE(keys);
+        EXPECT_EQ(run({}, keys).dump, list.dump);
+    }
+}
+
+TEST_F(SettingsKeys, MOffersTheDriveModeOnlyWithTheCacheDirectory) {
+    RunResult list = run({}, "");
+    EXPECT_EQ(run({}, "M").dump, list.dump);
+    const std::map<std::string, std::string> cache = {{"RUVEZEV", (root / "CACHE").string()}};
+    fs::create_directories(root / "CACHE");
+    RunResult offered = run({}, "m", cache);
+    ASSERT_EQ(offered.exitCode, SCRIPT_USED_UP) << offered.errorText;
+    EXPECT_NE(offered.dump.find("カレントドライブモード"), std::string::npos);
+    EXPECT_NE(offered.dump.find("フルドライブモード"), std::string::npos);
+    EXPECT_EQ(run({}, "M ESC", cache).dump, run({}, "", cache).dump);
+}
+
+} // namespace
+} // namespace orventa::e2e
