@@ -108,6 +108,14 @@ TEST_F(DriveChooser, ChoicesAndWaysOut) {
     }
 }
 
+TEST_F(DriveChooser, QuietFormLeavesRowThreeAlone) {
+    clearRect(1, 1, 80, 25, ATTR_WHITE);
+    pc98::startHeadless("DOWN RETURN RIGHT RETURN ESC RETURN RETURN");
+    EXPECT_EQ(chooseDrive(1), 1);
+    EXPECT_EQ(songTable.listDir, "C:\\");
+    EXPECT_EQ(trimmedRows(pc98::dumpVram(), 3, 3), "\n");
+}
+
 TEST_F(DriveChooser, OnlyOneDriveReadyKeepsTheCursor) {
     dos::resetDos();
     dos::mountDrive('A', a.string());
