@@ -3,6 +3,7 @@
 // changes itself; what an action leaves to draw is in its reactions.
 #include "control/list_keys.h"
 
+#include "browse/drive_selection.h"
 #include "catalogue/song_table.h"
 #include "control/exit_code.h"
 #include "control/main_list_loop.h"
@@ -120,6 +121,8 @@ constexpr ListKeyBinding LIST_KEYS[] = {
     // Play modes, help and quit.
     {keys(letterKeys('E'), KEYCODE_F8), false, then<toggleBatchMode, REACT_NONE>},
     {keys(KEYCODE_BS), false, then<toggleRepeatMode, REACT_NONE>},
+    // The list's source.
+    {keys(letterKeys('D'), KEYCODE_F10), false, changeListSource},
     {keys(KEYCODE_HELP), false, help},
     {keys(KEYCODE_ESC), false, quit},
 };

@@ -142,6 +142,13 @@ class Monkey : public E2eTest, public ::testing::WithParamInterface<int> {
             }
             script += i % 16 == 15 ? '\n' : ' ';
         }
+        // ESC leaves every dialog, and at the list opens and closes the quit
+        // question: a run ends on the list (or on that question over it)
+        // often enough for its rows to be checked, however many of the keys
+        // open dialogs.
+        for (int i = 8 + static_cast<int>(random() % 2); i > 0; --i) {
+            script += " ESC";
+        }
         return script;
     }
 };
