@@ -3,6 +3,7 @@
 // changes itself; what an action leaves to draw is in its reactions.
 #include "control/list_keys.h"
 
+#include "browse/drive_selection.h"
 #include "catalogue/song_table.h"
 #include "control/exit_code.h"
 #include "control/main_list_loop.h"
@@ -61,13 +62,16 @@ ListReactions shuffle() {
     return {};
 }
 
-// The list after the options changed: a new drive mode lists the other
-// source, with the filter as it is now; a new filter alone lists the same
-// source again.
+// The list after the options changed. A new drive mode lists the other
+// source, already with the new filter: a reload for the filter alone would
+// read the cache or directory of the mode that was left.
 ListReactions listAfterOptions(std::uint16_t driveModeBefore) {
     const bool filterChanged = settingsState.filterChanged != 0;
     settingsState.filterChanged = 0;
-    if (settingsState.allDriveMode != driveModeBefore || filterChanged) {
+    if (settingsState.allDriveMode != driveModeBefore) {
+        return applyDriveMode();
+    }
+    if (filterChanged) {
         return {REACT_RELOAD_LIST};
     }
     return {REACT_DIRECTORY_LINE};
@@ -80,11 +84,13 @@ ListReactions settingsCommand() {
     return listAfterOptions(driveMode);
 }
 
+// Over the list, row 3 shows the mode chosen before the list follows it.
 ListReactions driveModeCommand() {
     const std::uint16_t driveMode = settingsState.allDriveMode;
     if (!driveModeDialog()) {
         return {};
     }
+    drawDirectoryLine(songTable.listDir);
     return listAfterOptions(driveMode);
 }
 
@@ -150,6 +156,8 @@ constexpr ListKeyBinding LIST_KEYS[] = {
     // Play modes, help and quit.
     {keys(letterKeys('E'), KEYCODE_F8), false, then<toggleBatchMode, REACT_NONE>},
     {keys(KEYCODE_BS), false, then<toggleRepeatMode, REACT_NONE>},
+    // The list's source.
+    {keys(letterKeys('D'), KEYCODE_F10), false, changeListSource},
     // Options.
     {keys(charKey('@'), KEYCODE_F1), false, settingsCommand},
     {keys(letterKeys('M')), false, driveModeCommand},

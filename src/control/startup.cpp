@@ -3,6 +3,7 @@
 // session state, the screen, the catalogue and the main list loop.
 #include "control/startup.h"
 
+#include "browse/drive_selection.h"
 #include "catalogue/song_table.h"
 #include "control/main_list_loop.h"
 #include "control/main_screen.h"
@@ -16,6 +17,7 @@
 #include "platform/pc98/pc98.h"
 #include "screen/fields.h"
 #include "screen/text_screen.h"
+#include "settings/option_file_chooser.h"
 #include "settings/player_options.h"
 
 #include <cstdio>
@@ -127,6 +129,7 @@ int runOrventa(int argc, const char* const* argv) {
 
     setHelpViewer(showHelp);
     setStatusLineDrawer(drawStatusLine);
+    setOptionDirectoryChooser([] { return chooseDrive(1); });
     settingsState.settingsScreen = 1;
     listView.pathMode = 0;
     settingsState.allDriveMode = 0;

@@ -98,5 +98,55 @@ TEST_F(SettingsKeys, MOffersTheDriveModeOnlyWithTheCacheDirectory) {
     EXPECT_EQ(run({}, "M ESC", cache).dump, run({}, "", cache).dump);
 }
 
+// A new drive mode lists the other source: all drives after the list-file
+// question, which builds the missing cache on No as well.
+TEST_F(SettingsKeys, AChangedDriveModeListsTheOtherSource) {
+    const std::map<std::string, std::string> cache = {{"RUVEZEV", (root / "CACHE").string()}};
+    fs::create_directories(root / "CACHE");
+    RunResult asked = run({}, "M DOWN RETURN", cache);
+    ASSERT_EQ(asked.exitCode, SCRIPT_USED_UP) << asked.errorText;
+    EXPECT_EQ(charRows(asked.dump, 3, 3).substr(0, 19), "  All Drive Mode...");
+    EXPECT_NE(charRows(asked.dump, 10, 12).find("リストファイルを作成する"), std::string::npos);
+    RunResult listed = run({}, "M DOWN RETURN n", cache);
+    EXPECT_TRUE(fs::exists(root / "CACHE" / "ORVETMP1.DTA"));
+    EXPECT_NE(charRows(listed.dump, 2, 2).find("DIR:Ful"), std::string::npos);
+    EXPECT_NE(charRows(listed.dump, 4, 6).find("TUNE    .RCP"), std::string::npos);
+}
+
+// The filter and the drive mode changed in one visit: the other source is
+// listed with the new filter.
+TEST_F(SettingsKeys, DriveModeAndFilterChangedTogether) {
+    const std::map<std::string, std::string> cache = {{"RUVEZEV", (root / "CACHE").string()}};
+    fs::create_directories(root / "CACHE");
+    RunResult r = run({},
+                      "@ TAB " + times(4, "UP") + "RETURN DOWN RETURN " + times(6, "UP") +
+                          "RETURN " + times(7, "DOWN") + "SPACE RETURN ESC RETURN n",
+                      cache);
+    ASSERT_EQ(r.exitCode, SCRIPT_USED_UP) << r.errorText;
+    EXPECT_EQ(charRows(r.dump, 3, 3).substr(0, 19), "  All Drive Mode...");
+    const std::string rows = charRows(r.dump, 4, 6);
+    EXPECT_EQ(rows.find("TUNE    .RCP"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("SONG1   .MID"), std::string::npos) << rows;
+}
+
+// In all-drive mode the drum assign file comes from a directory picked with
+// the drive and directory choosers, which leave row 3 (the page's title row)
+// alone.
+TEST_F(SettingsKeys, OptionFilesInAllDriveModeComeFromAChosenDirectory) {
+    const std::map<std::string, std::string> cache = {{"RUVEZEV", (root / "CACHE").string()}};
+    fs::create_directories(root / "CACHE");
+    writeFile("KITS/GS.DRM", "x");
+    RunResult built = run({}, "M DOWN RETURN n", cache);
+    ASSERT_EQ(built.exitCode, SCRIPT_USED_UP) << built.errorText;
+    const std::string toChooser = "@ TAB " + times(9, "DOWN") + "RETURN RETURN ";
+    RunResult directories = run({}, toChooser, cache);
+    EXPECT_EQ(charRows(directories.dump, 3, 3).find("ZAVIVパラメータの設定（２）"), 26u);
+    EXPECT_NE(charRows(directories.dump, 4, 4).find("ディレクトリー選択"), std::string::npos);
+    // The grid of A:\ holds the CACHE and KITS folders after the decide item.
+    RunResult chosen = run({}, toChooser + "RIGHT RIGHT RETURN RETURN RIGHT RIGHT RETURN", cache);
+    EXPECT_NE(charRows(chosen.dump, 14, 14).find("/DR: GS.DRM"), std::string::npos)
+        << charRows(chosen.dump, 3, 24);
+}
+
 } // namespace
 } // namespace orventa::e2e
