@@ -1,8 +1,9 @@
 // Option files lie beside the songs, where anyone may have written them:
-// whatever a file holds, the switches read from it fit the switch list, are
-// at most 19 bytes, and none can turn a batch file's command line into
-// shell syntax (bytes below 0x40 are never trail bytes, a pipe may be one).
+// whatever a file holds, the switches read from it fit the switch list and
+// are at most 19 bytes, and the command line made of them stays one command
+// (bytes below 0x40 are never trail bytes; a pipe may be one).
 #include "platform/dos/dos.h"
+#include "play/batch_lines.h"
 #include "play/switch_source.h"
 
 #include <cstdint>
@@ -46,11 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int i = 0; i < switches.count; ++i) {
         const std::string& entry = switches.entries[static_cast<std::size_t>(i)];
-        if (entry.size() > orventa::OPTION_LINE_MAX || entry == "END" ||
-            entry.find_first_of(std::string("<>\"\r\n\x1A", 7)) != std::string::npos ||
-            !orventa::isSafeSwitch(entry)) {
+        if (entry.size() > orventa::OPTION_LINE_MAX || entry == "END") {
             std::abort();
         }
+    }
+    const std::string line =
+        orventa::batchText(orventa::songCommand({"A:", "\\", "SONG", ".MID"}, switches));
+    if (line.find_first_of(std::string("<>\"\r\n\x1A", 7)) != std::string::npos ||
+        !orventa::isSafeSwitch(line)) {
+        std::abort();
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "catalogue/song_table.h"
 #include "platform/codepage/sjis_text.h"
+#include "play/switch_source.h"
 
 namespace orventa {
 
@@ -24,8 +25,10 @@ std::string songCommand(const SongFile& song, const SwitchList& switches) {
     if (!song.isBatch()) {
         command = playerCommand();
         for (int i = 0; i < switches.count; ++i) {
-            command += switches.entries[i];
-            command.push_back(' ');
+            if (isSafeSwitch(switches.entries[i])) {
+                command += switches.entries[i];
+                command.push_back(' ');
+            }
         }
     }
     return command + song.name + song.ext;

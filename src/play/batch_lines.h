@@ -16,8 +16,11 @@ namespace orventa {
 // "peluxv3.exe " or "peluxv4.exe " by playerVersion.
 std::string_view playerCommand();
 
-// The player command, each switch followed by a blank, then the song's name
-// and extension; a batch song is its name and extension alone.
+// The player command, each safe switch (isSafeSwitch) followed by a blank,
+// then the song's name and extension; a batch song is its name and
+// extension alone. The switches of an option file and of the live options
+// (whose file names come back from the session state file) may hold
+// anything, and a command line must stay one command.
 std::string songCommand(const SongFile& song, const SwitchList& switches);
 
 // The directory a cd line changes to: drive and directory without the

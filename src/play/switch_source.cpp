@@ -41,7 +41,7 @@ void readOptionFile(dos::DosFile* file, SwitchList& switches) {
             break;
         }
         const std::size_t length = std::strlen(line);
-        if (length <= OPTION_LINE_MAX && isSafeSwitch(std::string_view(line, length))) {
+        if (length <= OPTION_LINE_MAX) {
             switches.entries[switches.count++].assign(line, length);
         }
     }

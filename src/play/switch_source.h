@@ -21,14 +21,15 @@ constexpr std::size_t OPTION_LINE_MAX = 19;
 // Drive, directory, base name and ".OPT": the option file beside the song.
 std::string optionFilePath(const SongFile& song);
 
-// Whether a switch may stand on a command line of a written batch file: no
-// redirection, pipe or quote character and no control byte, scanned as
-// Shift-JIS characters (a trail byte 0x7C is no pipe).
+// Whether a switch may stand on a written command line: no redirection,
+// pipe or quote character and no control byte, scanned as Shift-JIS
+// characters (a trail byte 0x7C is no pipe). Command lines leave out any
+// other switch.
 bool isSafeSwitch(std::string_view sjisSwitch);
 
 // Reads an option file's lines into switches, from empty: it stops at the
 // line "END" (exactly), at the end of the file or when the list is full. A
-// line longer than 19 bytes or an unsafe one is dropped, never cut.
+// line longer than 19 bytes is dropped, never cut.
 void readOptionFile(dos::DosFile* file, SwitchList& switches);
 
 // The switches of the song as the play files and autoplay.bat write them.
