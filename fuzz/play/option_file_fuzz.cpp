@@ -1,7 +1,8 @@
 // Option files lie beside the songs, where anyone may have written them:
 // whatever a file holds, the switches read from it fit the switch list and
-// are at most 19 bytes, and the command line made of them stays one command
-// (bytes below 0x40 are never trail bytes; a pipe may be one).
+// are at most 19 bytes, and the command line made of them stays one command:
+// no byte below 0x20 or quote or redirection byte (none is ever a trail
+// byte), and only whole characters.
 #include "platform/dos/dos.h"
 #include "play/batch_lines.h"
 #include "play/switch_source.h"

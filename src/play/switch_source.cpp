@@ -12,15 +12,8 @@ namespace orventa {
 namespace {
 
 // Bytes that would turn a switch into shell syntax in a batch file.
-const std::string& unsafeSwitchBytes() {
-    static const std::string bytes = [] {
-        std::string text = "<>|\"\x7F";
-        for (char c = 1; c < 0x20; ++c) {
-            text.push_back(c);
-        }
-        return text;
-    }();
-    return bytes;
+bool isUnsafeByte(unsigned char b) {
+    return b < 0x20 || b == 0x7F || b == '<' || b == '>' || b == '|' || b == '"';
 }
 
 } // namespace
@@ -30,7 +23,18 @@ std::string optionFilePath(const SongFile& song) {
 }
 
 bool isSafeSwitch(std::string_view sjisSwitch) {
-    return codepage::findByte(sjisSwitch, unsafeSwitchBytes()) == std::string_view::npos;
+    for (std::size_t i = 0; i < sjisSwitch.size(); ++i) {
+        const auto b = static_cast<unsigned char>(sjisSwitch[i]);
+        if (codepage::PRINTER_LEAD_BYTES.contains(b)) {
+            if (i + 1 == sjisSwitch.size() ||
+                !codepage::isTrailByte(static_cast<unsigned char>(sjisSwitch[++i]))) {
+                return false;
+            }
+        } else if (isUnsafeByte(b)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void readOptionFile(dos::DosFile* file, SwitchList& switches) {

@@ -21,10 +21,10 @@ constexpr std::size_t OPTION_LINE_MAX = 19;
 // Drive, directory, base name and ".OPT": the option file beside the song.
 std::string optionFilePath(const SongFile& song);
 
-// Whether a switch may stand on a written command line: no redirection,
-// pipe or quote character and no control byte, scanned as Shift-JIS
-// characters (a trail byte 0x7C is no pipe). Command lines leave out any
-// other switch.
+// Whether a switch may stand on a written command line: Shift-JIS
+// characters whole (a lead byte with a trail byte after it), and no
+// redirection, pipe or quote character and no control byte standing alone
+// (a trail byte 0x7C is no pipe). Command lines leave out any other switch.
 bool isSafeSwitch(std::string_view sjisSwitch);
 
 // Reads an option file's lines into switches, from empty: it stops at the

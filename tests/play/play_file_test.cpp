@@ -97,14 +97,15 @@ TEST_F(PlayFile, BytesOfBothForms) {
          },
          PLAY_WRITTEN,
          "NOREPMODE\nNORANDMODE\nDR:A:\\MUSIC\\\npeluxv3.exe /E SONG1.MID\nDR:A:\\MUSIC\nEND:\n"},
-        {"an option file's unsafe and long lines are dropped, a 0x7C trail byte is no pipe",
+        {"an option file's unsafe, broken and long lines are dropped; a 0x7C trail byte is no pipe",
          {song1},
          true,
          [](PlayFile& t) {
              t.options().slots[slot::optFileMode] = 0;
-             t.writeHost("A:\\MUSIC\\SONG1.OPT",
-                         "/A|B\r\n/A>B\r\n/\"Q\r\n/T\tAB\r\n/\x83\x7C\r\n/P%\r\n/"
-                         "123456789012345678\r\n/1234567890123456789\r\nEND\r\n");
+             t.writeHost(
+                 "A:\\MUSIC\\SONG1.OPT",
+                 "/A|B\r\n/A>B\r\n/\"Q\r\n/T\tAB\r\n/\xED\rZ\r\n/L\x81\r\n/\x83\x7C\r\n/P%\r\n/"
+                 "123456789012345678\r\n/1234567890123456789\r\nEND\r\n");
          },
          PLAY_WRITTEN,
          "ECHO OFF\n:TTLAutoplay Bat File.\nA:\ncd A:\\MUSIC\n"
