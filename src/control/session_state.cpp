@@ -5,7 +5,6 @@
 
 #include "catalogue/song_table.h"
 #include "listview/list_view.h"
-#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "play/play_paths.h"
 #include "settings/player_options.h"

@@ -9,6 +9,8 @@
 #include "screen/fields.h"
 #include "screen/text_screen.h"
 
+#include <algorithm>
+
 namespace orventa {
 
 namespace {
@@ -41,17 +43,22 @@ std::optional<std::string> readPlayList(const std::string& path) {
     }
     std::string text;
     char buffer[4096];
-    while (text.size() < PLAY_LIST_READ_LIMIT) {
+    bool whole = false;
+    while (!whole && text.size() < PLAY_LIST_READ_LIMIT) {
         std::size_t got = dos::readFile(buffer, sizeof buffer, file);
-        if (got == 0) {
-            break;
-        }
         text.append(buffer, got);
+        whole = got < sizeof buffer;
     }
     const bool failed = dos::hasError(file);
     dos::closeFile(file);
     if (failed) {
         return std::nullopt;
+    }
+    // Whatever lies past the limit is not read: a line cut there is no line.
+    if (!whole) {
+        text.resize(std::min(text.size(), PLAY_LIST_READ_LIMIT));
+        const std::size_t lastLineEnd = text.rfind('\n');
+        text.resize(lastLineEnd == std::string::npos ? 0 : lastLineEnd + 1);
     }
     return text;
 }
