@@ -7,12 +7,15 @@
 #include "catalogue/song_table.h"
 #include "control/exit_code.h"
 #include "control/main_list_loop.h"
+#include "control/play_command.h"
 #include "help/help_viewer.h"
 #include "listview/list_view.h"
 #include "listview/marks.h"
 #include "listview/search.h"
 #include "listview/sort_list.h"
 #include "listview/status_line.h"
+#include "play/autoplay_batch.h"
+#include "play/option_files.h"
 #include "settings/option_dialogs.h"
 #include "settings/player_options.h"
 #include "settings/settings_screens.h"
@@ -94,6 +97,15 @@ ListReactions driveModeCommand() {
     return listAfterOptions(driveMode);
 }
 
+ListReactions optionFiles() {
+    writeOptionFiles();
+    return {};
+}
+ListReactions autoplayBatch() {
+    writeAutoplayBatch();
+    return {};
+}
+
 ListReactions help() {
     showHelp(0);
     return {};
@@ -153,6 +165,10 @@ constexpr ListKeyBinding LIST_KEYS[] = {
     {keys(letterKeys('T')), true, directSort<compareDateTime, ORDER_DATE_TIME>},
     {keys(letterKeys('S'), KEYCODE_F7), true, onCursor<sortMenu>},
     {keys(letterKeys('R'), KEYCODE_F6), true, shuffle},
+    // Files beside the songs, and play.
+    {keys(letterKeys('O')), true, optionFiles},
+    {keys(letterKeys('B')), true, autoplayBatch},
+    {keys(letterKeys('P'), KEYCODE_RETURN, KEYCODE_F5), true, playCommand},
     // Play modes, help and quit.
     {keys(letterKeys('E'), KEYCODE_F8), false, then<toggleBatchMode, REACT_NONE>},
     {keys(KEYCODE_BS), false, then<toggleRepeatMode, REACT_NONE>},

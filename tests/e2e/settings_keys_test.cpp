@@ -4,7 +4,9 @@
 // mode only while RUVEZEV names the cache directory.
 #include "e2e_harness.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace orventa::e2e {
 namespace {
@@ -146,6 +148,24 @@ TEST_F(SettingsKeys, OptionFilesInAllDriveModeComeFromAChosenDirectory) {
     RunResult chosen = run({}, toChooser + "RIGHT RIGHT RETURN RETURN RIGHT RIGHT RETURN", cache);
     EXPECT_NE(charRows(chosen.dump, 14, 14).find("/DR: GS.DRM"), std::string::npos)
         << charRows(chosen.dump, 3, 24);
+}
+
+// What the user set reaches the player's command line, and comes back with
+// the session file on the next start.
+TEST_F(SettingsKeys, ThePlayCarriesTheSwitchesSet) {
+    fs::create_directories(root / "TMP");
+    const std::map<std::string, std::string> tmp = {{"TMP", (root / "TMP").string()}};
+    const std::string setKey = "/ k " + times(14, "LEFT") + "RETURN ";
+    const std::string muteTrack3 = "@ TAB RETURN RIGHT RIGHT SPACE RETURN ESC RETURN ";
+    RunResult played = run({}, setKey + muteTrack3 + "P", tmp);
+    ASSERT_EQ(played.exitCode, 1) << played.errorText;
+    std::ifstream in(root / "TMP" / "Orventa$.bat", std::ios::binary);
+    const std::string batch{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(batch.find("peluxv3.exe /E /KT-14 /M3 SONG1.MID\r\n"), std::string::npos) << batch;
+    RunResult back = run({"CUR"}, "@ TAB", tmp);
+    ASSERT_EQ(back.exitCode, SCRIPT_USED_UP) << back.errorText;
+    EXPECT_EQ(charRows(back.dump, 5, 5).substr(0, 20), "       OFF OFF  ON O");
+    EXPECT_EQ(charRows(back.dump, 10, 10).find("  /KT  ♭  ×  14 "), 0u);
 }
 
 } // namespace
