@@ -51,7 +51,6 @@ enum : int {
 };
 } // namespace choice
 constexpr int CHOICE_OPTION_COUNT = 31;
-constexpr int LAST_PREFIXED_CHOICE = choice::fixRolandDeviceId;
 
 // Fields that are no slot of the record.
 constexpr int FIELD_ROLAND_DEVICE_ID = -1;

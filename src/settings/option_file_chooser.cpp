@@ -148,7 +148,7 @@ int collectOptionFiles(std::string_view pattern) {
     const std::string search = codepage::joinPath(*dir, pattern);
     constexpr uint8_t mask = dos::ATTR_READONLY | dos::ATTR_DIRECTORY | dos::ATTR_ARCHIVE;
     for (int more = dos::findFirst(search, mask, found);
-         more == 0 && static_cast<int>(optionFileList.size()) < OPTION_FILE_LIST_LIMIT;
+         more == 0 && static_cast<int>(optionFileList.size()) < songTable.songLimit;
          more = dos::findNext(found)) {
         // A directory named like an option file is no option file.
         if ((found.attrib & dos::ATTR_DIRECTORY) == 0) {

@@ -14,10 +14,10 @@ namespace orventa {
 
 // Entry 0 "<<Default>> ", entry 1 "<使用しない>", then the files found, each a
 // DOS name of at most 8 + 1 + 3 bytes and its NUL. A scratch list, filled
-// anew for every chooser; at most OPTION_FILE_LIST_LIMIT entries.
+// anew for every chooser; at most as many entries as the song table's
+// songLimit, the fixed ones included.
 using OptionFileName = std::array<char, OPTION_FILE_NAME_BYTES>;
 extern std::vector<OptionFileName> optionFileList;
-constexpr int OPTION_FILE_LIST_LIMIT = 1200;
 
 // In all-drive mode the user picks the directory to look in with the drive
 // and directory chooser, which builds above the settings, so start-up

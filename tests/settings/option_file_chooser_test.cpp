@@ -52,6 +52,14 @@ TEST_F(OptionFileChooser, OffersTheMatchingFilesAfterTheFixedEntries) {
     EXPECT_EQ(songTable.listDir, "A:\\");
 }
 
+TEST_F(OptionFileChooser, TakesNoMoreEntriesThanTheSongLimit) {
+    writeFiles(10, "K%d.TON");
+    songTable.songLimit = 6;
+    EXPECT_EQ(collectOptionFiles("*.TON"), 6);
+    songTable.songLimit = SONG_LIMIT;
+    EXPECT_EQ(collectOptionFiles("*.TON"), 12);
+}
+
 TEST_F(OptionFileChooser, GridShowsNamesInTheirColumns) {
     FixtureDrives::write(root / "GS.DRM", "x");
     FixtureDrives::write(root / "ABCDEFGH.DRM", "x");

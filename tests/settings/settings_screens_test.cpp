@@ -205,25 +205,7 @@ TEST_F(SettingsScreens, CursorMovesReachEveryRowsDialog) {
         {times(19, "DOWN") + "LEFT", 34},  // /RM to /CK
         {times(26, "DOWN"), 33},           // past cancel to 0
         {"TAB", 13},
-        {"TAB DOWN", 56},
-        {"TAB DOWN DOWN", 57},
-        {"TAB " + times(3, "DOWN"), 22, "RETURN HELP ESC ESC ESC ESC"}, // two fields
-        {"TAB " + times(4, "DOWN"), 12},
-        {"TAB " + times(5, "RIGHT"), 11}, // right is down on page 2
-        {"TAB " + times(6, "DOWN"), 19},
-        {"TAB " + times(7, "DOWN"), 21},
-        {"TAB " + times(8, "DOWN"), 20},
-        {"TAB " + times(9, "DOWN"), 9},
-        {"TAB " + times(10, "DOWN"), 29},
-        {"TAB " + times(11, "DOWN"), 30},
-        {"TAB " + times(12, "DOWN"), 31},
-        {"TAB " + times(13, "DOWN"), 32},
-        {"TAB " + times(14, "DOWN"), 14},
-        {"TAB " + times(15, "DOWN"), 58},
-        {"TAB " + times(16, "DOWN"), 53},
-        {"TAB " + times(17, "DOWN"), 59},
-        {"TAB " + times(18, "DOWN"), 62},
-        {"TAB " + times(19, "DOWN"), 60},
+        {"TAB " + times(5, "RIGHT"), 11},                      // right is down on page 2
         {"TAB " + times(4, "LEFT"), 3, "RETURN HELP ESC ESC"}, // no drive mode without RUVEZEV
         {"TAB " + times(24, "DOWN"), 13},
         {"TAB TAB", 33}, // back to page 1, cursor on 0 again
@@ -239,6 +221,43 @@ TEST_F(SettingsScreens, CursorMovesReachEveryRowsDialog) {
         EXPECT_EQ(helpRecord.topics.front(), c.topic);
         EXPECT_EQ(textScreen.depth, 0);
     }
+}
+
+// RETURN on each row opens the row's own dialog, which asks for its own help
+// topic.
+TEST_F(SettingsScreens, EveryRowOpensItsDialogWithItsHelpTopic) {
+    const std::vector<int> page1 = {33, 35, 37, 40, 41, 42, 43, 44, 45, 47, 46, 51,
+                                    52, 54, 36, 34, 61, 38, 39, 49, 48, 50, 55};
+    const std::vector<int> page2 = {13, 56, 57, 22, 12, 11, 19, 21, 20, 9, 29,
+                                    30, 31, 32, 14, 58, 53, 59, 62, 60, 10};
+    setenv("RUVEZEV", "A:\\CACHE", 1); // the drive mode is offered
+    for (int page = 1; page <= 2; ++page) {
+        const std::vector<int>& topics = page == 1 ? page1 : page2;
+        for (int pos = 0; pos < static_cast<int>(topics.size()); ++pos) {
+            SCOPED_TRACE(std::to_string(page) + ":" + std::to_string(pos));
+            helpRecord = {};
+            const bool twoFields = page == 2 && pos == 3; // bars, then tempo
+            pc98::startHeadless(std::string(page == 2 ? "TAB " : "") + times(pos, "DOWN") +
+                                "RETURN HELP ESC " + (twoFields ? "ESC " : "") + "ESC ESC");
+            settingsState.settingsScreen = 1;
+            runSettingsScreens();
+            EXPECT_EQ(helpRecord.topics, std::vector<int>{topics[static_cast<std::size_t>(pos)]});
+        }
+    }
+    unsetenv("RUVEZEV");
+}
+
+// The drive mode chosen on page 2 leaves row 3, the page's title row, as it
+// is, and cancelling the visit does not undo it: it lies outside the record.
+TEST_F(SettingsScreens, DriveModeFromPage2KeepsTheTitleRow) {
+    setenv("RUVEZEV", "A:\\CACHE", 1);
+    pc98::startHeadless("TAB " + times(4, "UP") + "RETURN DOWN RETURN HELP ESC ESC");
+    runSettingsScreens();
+    unsetenv("RUVEZEV");
+    ASSERT_EQ(helpRecord.topics, std::vector<int>{3});
+    EXPECT_EQ(seenRows(3, 3), "                          ZAVIVパラメータの設定（２）\n");
+    EXPECT_NE(seenRows(22, 22).find("[DIR] フルドライブモード"), std::string::npos);
+    EXPECT_EQ(settingsState.allDriveMode, 1);
 }
 
 // What the highlight covers while the page waits for a key.
