@@ -185,8 +185,8 @@ const DescriptionText DESCRIPTION_TEXTS[CHOICE_OPTION_COUNT] = {
      {"         小節番号を表示しない", "/BAR0    小節番号を左上に表示する",
       "/BAR76   小節番号を右上に表示する", "/BAR1920 小節番号を左下に表示する",
       "/BAR1996 小節番号を右下に表示する"}},
-    // The prefixes of this option have no slash: as the player's manual
-    // gives them.
+    // The prefixes of this option lack the slash; its texts stand as they
+    // are, which the rows hide anyway.
     {slot::microMusicianExclusive,
      56,
      false,
