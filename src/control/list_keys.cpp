@@ -6,6 +6,9 @@
 #include "catalogue/song_table.h"
 #include "control/exit_code.h"
 #include "control/main_list_loop.h"
+#include "fileutil/file_menu.h"
+#include "fileutil/list_files.h"
+#include "fileutil/title_change.h"
 #include "help/help_viewer.h"
 #include "listview/list_view.h"
 #include "listview/marks.h"
@@ -52,6 +55,15 @@ template <SongCompare compare, int orderMode> ListReactions directSort() {
 }
 ListReactions shuffle() {
     shuffleList(listView.listTop);
+    return {};
+}
+
+// A command on the cursor that leaves its own reactions.
+template <ListReactions (*command)(int& listTop, int& listRow)> ListReactions onCursorThen() {
+    return command(listView.listTop, listView.listRow);
+}
+ListReactions titleList() {
+    writeTitleList();
     return {};
 }
 
@@ -108,6 +120,10 @@ constexpr ListKeyBinding LIST_KEYS[] = {
     {keys(letterKeys('T')), true, directSort<compareDateTime, ORDER_DATE_TIME>},
     {keys(letterKeys('S'), KEYCODE_F7), true, onCursor<sortMenu>},
     {keys(letterKeys('R'), KEYCODE_F6), true, shuffle},
+    // File commands.
+    {keys(letterKeys('F'), KEYCODE_F9), true, onCursorThen<fileMenu>},
+    {keys(charKey('^')), true, titleList},
+    {keys(letterKeys('N')), true, onCursorThen<changeTitle>},
     // Play modes, help and quit.
     {keys(letterKeys('E'), KEYCODE_F8), false, then<toggleBatchMode, REACT_NONE>},
     {keys(KEYCODE_BS), false, then<toggleRepeatMode, REACT_NONE>},
