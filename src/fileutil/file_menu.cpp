@@ -48,8 +48,8 @@ ListReactions fileMenu(int& listTop, int& listRow) {
         items[i] = codepage::sjis(COMMANDS[i].text);
     }
     const int bottom = MENU_TOP + static_cast<int>(items.size()) + 1;
-    const int chosen = runMenu(MENU_TOP, bottom, title, message, items, MENU_ITEM_COLUMN,
-                               MENU_HELP_TOPIC);
+    const int chosen =
+        runMenu(MENU_TOP, bottom, title, message, items, MENU_ITEM_COLUMN, MENU_HELP_TOPIC);
     if (chosen == MENU_CANCEL) {
         return {};
     }

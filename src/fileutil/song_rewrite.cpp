@@ -54,8 +54,8 @@ int replaceSongFile(std::string_view songPath, std::string_view oldBytes,
         dos::abandonWholeFile(song);
         return -1;
     }
-    if (!writeAll(song, newBytes) || !writeAll(backup, oldBytes) ||
-        dos::syncWholeFile(song) != 0 || dos::syncWholeFile(backup) != 0) {
+    if (!writeAll(song, newBytes) || !writeAll(backup, oldBytes) || dos::syncWholeFile(song) != 0 ||
+        dos::syncWholeFile(backup) != 0) {
         dos::abandonWholeFile(backup);
         dos::abandonWholeFile(song);
         return -1;

@@ -55,7 +55,8 @@ void closeIfOpen(bool opened) {
 int writeAndReport(const SongEntry& song, TitleFormat format) {
     const TitleChange change = runTitleWriter(song, format, askNewTitle);
     if (change == TitleChange::NotChanged) {
-        static const std::string notChanged = codepage::sjis("   タイトルを変更できませんでした   ");
+        static const std::string notChanged =
+            codepage::sjis("   タイトルを変更できませんでした   ");
         showMessageWait(notChanged);
     }
     return change == TitleChange::Changed ? 0 : 1;

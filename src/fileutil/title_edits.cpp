@@ -110,8 +110,7 @@ TitleEdit editSmfTitle(std::string_view bytes, std::string_view title) {
     const std::size_t n = byteAt(bytes, events + 3);
     const bool replaces = bytes.size() >= events + SMF_EVENT_HEAD &&
                           byteAt(bytes, events) == 0x00 && byteAt(bytes, events + 1) == SMF_META &&
-                          (type == SMF_TEXT_EVENT || type == SMF_NAME_EVENT) &&
-                          n < SMF_LONG_LENGTH;
+                          (type == SMF_TEXT_EVENT || type == SMF_NAME_EVENT) && n < SMF_LONG_LENGTH;
     const std::size_t dropped = replaces ? SMF_EVENT_HEAD + n : 0;
     const std::size_t added = SMF_EVENT_HEAD + title.size();
     // The length must hold the event it loses and the one it gains.
@@ -121,8 +120,7 @@ TitleEdit editSmfTitle(std::string_view bytes, std::string_view title) {
     }
     std::string out(bytes.substr(0, events));
     out.resize(events, '\0');
-    putBigEndian(out, h + SMF_TRACK_LENGTH,
-                 static_cast<uint32_t>(trackLength - dropped + added));
+    putBigEndian(out, h + SMF_TRACK_LENGTH, static_cast<uint32_t>(trackLength - dropped + added));
     out += '\0';
     out += static_cast<char>(SMF_META);
     out += static_cast<char>(SMF_TEXT_EVENT);
