@@ -124,8 +124,7 @@ TEST(TitleEdits, RefusalsLeaveTheSongAlone) {
          EditRefusal::NotThisFormat},
         {"rmf without its header", TitleFormat::Rmf, padded("", 300), EditRefusal::NotThisFormat},
         {"eseq selector 0x41", TitleFormat::Eseq, eseqSong(0x41), EditRefusal::NotThisFormat},
-        {"eseq without signature", TitleFormat::Eseq, padded("", 700),
-         EditRefusal::NotThisFormat},
+        {"eseq without signature", TitleFormat::Eseq, padded("", 700), EditRefusal::NotThisFormat},
         {"bat without :TTL", TitleFormat::Bat, "ECHO OFF\r\n", EditRefusal::NotThisFormat},
     };
     for (const auto& c : cases) {
@@ -136,14 +135,12 @@ TEST(TitleEdits, RefusalsLeaveTheSongAlone) {
 }
 
 TEST(TitleEdits, StoredTitleShownByTheWriter) {
-    EXPECT_EQ(storedTitleOf(TitleFormat::Mm2, bytesAt(padded("", 64), 24, "Song\0rest"s)),
-              "Song");
+    EXPECT_EQ(storedTitleOf(TitleFormat::Mm2, bytesAt(padded("", 64), 24, "Song\0rest"s)), "Song");
     EXPECT_EQ(storedTitleOf(TitleFormat::Seq, bytesAt(padded("SEQ", 64), 3, std::string(60, 'q'))),
               std::string(52, 'q'))
         << "cut to L";
     EXPECT_EQ(storedTitleOf(TitleFormat::Bat, ":TTLMy batch\r\nECHO\r\n"), "My batch");
-    EXPECT_EQ(storedTitleOf(TitleFormat::Eseq, bytesAt(eseqSong(0x21), 60, "Eleven")),
-              "Eleven");
+    EXPECT_EQ(storedTitleOf(TitleFormat::Eseq, bytesAt(eseqSong(0x21), 60, "Eleven")), "Eleven");
     EXPECT_EQ(storedTitleOf(TitleFormat::Mcp, "ab"), "") << "a short file has no stored title";
 }
 
@@ -162,8 +159,7 @@ TEST(TitleEdits, ReadersFindTheTitleWritten) {
         {"mm2", TitleFormat::Mm2, counting(10), readMm2TitleFrom},
         {"rcp", TitleFormat::Rcp, counting(100), readRcpTitleFrom},
         {"mcp", TitleFormat::Mcp, counting(100), readMcpTitleFrom},
-        {"sng extender", TitleFormat::Sng, bytesAt(counting(100), 0, "EXTENDER"),
-         readSngTitleFrom},
+        {"sng extender", TitleFormat::Sng, bytesAt(counting(100), 0, "EXTENDER"), readSngTitleFrom},
         {"sng", TitleFormat::Sng, counting(100), readSngTitleFrom},
         {"seq", TitleFormat::Seq, bytesAt(counting(100), 0, "SEQ"), readSeqTitleFrom},
         {"rmf", TitleFormat::Rmf, rmfSong("Thirteen Name"), readRmfTitleFrom},

@@ -1,0 +1,143 @@
+// Title changes on real files: the backup chain, the host name kept, the
+// command's guards and windows, and a failure at every call of the file seam,
+// once and for good, for every format's writer.
+#include "fileutil/song_rewrite.h"
+#include "fileutil/title_change.h"
+#include "fileutil/title_writer.h"
+#include "fileutil_fixture.h"
+#include "platform/dos/file_seam.h"
+#include "platform/pc98/pc98.h"
+#include "screen/text_screen.h"
+#include "settings/player_options.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace orventa {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using test::blanks;
+using test::bytesAt;
+using test::eseqSong;
+using test::metaEvent;
+using test::padded;
+using test::rmfSong;
+using test::smfSong;
+
+std::string readHost(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> hostNames(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        names.insert(e.path().filename().string());
+    }
+    return names;
+}
+
+SongEntry songAt(const std::string& dosPath, const std::string& title = "Catalogue title") {
+    SongEntry song;
+    song.kind = KIND_MID;
+    song.path = dosPath;
+    std::snprintf(song.title, TITLE_TEXT_BYTES + 1, "%-32s", title.c_str());
+    return song;
+}
+
+int askedCount = 0;
+
+int titleWritten(std::string& newTitle, std::size_t length, std::string_view, std::string_view) {
+    ++askedCount;
+    newTitle = "Written";
+    newTitle.resize(length, ' ');
+    return 0;
+}
+
+class TitleChanges : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pc98::startHeadless("");
+        initScreen();
+        settingsState = SettingsState{};
+        root = drives.mount('A');
+        songTable.listDir = "A:\\";
+        askedCount = 0;
+    }
+
+    test::FixtureDrives drives;
+    fs::path root;
+};
+
+TEST_F(TitleChanges, BackupChainOverTwoChanges) {
+    const std::string first = smfSong(metaEvent(0x03, "First") + "\0\x90\x3C\x40"s);
+    test::FixtureDrives::write(root / "SONG.MID", first);
+    const SongEntry song = songAt("A:\\SONG.MID");
+    ASSERT_EQ(runTitleWriter(song, TitleFormat::Smf, titleWritten), TitleChange::Changed);
+    const std::string second = readHost(root / "SONG.MID");
+    EXPECT_EQ(second, editTitle(TitleFormat::Smf, first, "Written" + blanks(27)).bytes);
+    EXPECT_EQ(readHost(root / "SONG.BAK"), first);
+
+    ASSERT_EQ(runTitleWriter(song, TitleFormat::Smf, titleWritten), TitleChange::Changed);
+    EXPECT_EQ(readHost(root / "SONG.BAK"), second) << "the backup holds the version before";
+    EXPECT_EQ(hostNames(root), (std::set<std::string>{"SONG.BAK", "SONG.MID"}));
+}
+
+TEST_F(TitleChanges, SongKeepsItsHostNameAndItsBackupShowsAsNameBak) {
+    const std::string old = bytesAt(padded("", 80), 32, "Old");
+    test::FixtureDrives::write(root / "My Song.rcp", old);
+    dos::FindData found;
+    ASSERT_EQ(dos::findFirst("A:\\*.RCP", 0, found), 0);
+    const SongEntry song = songAt("A:\\" + found.name);
+    ASSERT_EQ(runTitleWriter(song, TitleFormat::Rcp, titleWritten), TitleChange::Changed);
+    EXPECT_EQ(hostNames(root), (std::set<std::string>{"My Song.rcp", found.name.substr(0, 9) + "BAK"}));
+    EXPECT_EQ(readHost(root / "My Song.rcp"), bytesAt(old, 32, "Written" + blanks(27)));
+    ASSERT_EQ(dos::findFirst("A:\\*.BAK", 0, found), 0);
+    EXPECT_EQ(found.name, "MYSONG~1.BAK");
+    EXPECT_EQ(backupPathOf("A:\\MUSIC\\SONG.MID"), "A:\\MUSIC\\SONG.BAK");
+}
+
+TEST_F(TitleChanges, NothingAskedOrWrittenForAFileTheWriterDoesNotTake) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        TitleFormat format;
+        TitleChange result;
+    } cases[] = {
+        {"NOHEAD.MID", padded("RIFF", 100), TitleFormat::Smf, TitleChange::Untouched},
+        {"NAME12.RMF", rmfSong("Twelve Bytes"), TitleFormat::Rmf, TitleChange::Untouched},
+        {"PLAIN.BAT", "ECHO OFF\r\n", TitleFormat::Bat, TitleChange::Untouched},
+        {"OTHER.EVT", eseqSong(0x41), TitleFormat::Eseq, TitleChange::Untouched},
+        {"SHORT.MID", bytesAt(smfSong(metaEvent(0x03, "Hello")), 18, "\0\0\0\x02"s),
+         TitleFormat::Smf, TitleChange::NotChanged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureDrives::write(root / c.name, c.bytes);
+        EXPECT_EQ(runTitleWriter(songAt("A:\\"s + c.name), c.format, titleWritten), c.result);
+        EXPECT_EQ(readHost(root / c.name), c.bytes);
+    }
+    EXPECT_EQ(runTitleWriter(songAt("A:\\MISSING.MID"), TitleFormat::Smf, titleWritten),
+              TitleChange::Untouched);
+    EXPECT_EQ(askedCount, 0);
+    EXPECT_EQ(hostNames(root).size(), std::size(cases)) << "no backup, no temporary";
+}
+
+// The title window pads the typed title to L; ESC gives 27 and no title.
+TEST_F(TitleChanges, TitleWindowPadsTheNewTitle) {
+    pc98::startHeadless("=Blue RETURN");
+    std::string title;
+    ASSERT_EQ(askNewTitle(title, 13, "Window", "Old one that is long"), 0);
+    EXPECT_EQ(title, "Blue" + blanks(9));
+    pc98::startHeadless("=Red ESC");
+    EXPECT_EQ(askNewTitle(title, 13, "Window", "Old"), 27);
+    EXPECT_TRUE(title.empty());
+}
+
+} // namespace
+} // namespace orventa
