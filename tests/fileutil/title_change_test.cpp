@@ -95,7 +95,8 @@ TEST_F(TitleChanges, SongKeepsItsHostNameAndItsBackupShowsAsNameBak) {
     ASSERT_EQ(dos::findFirst("A:\\*.RCP", 0, found), 0);
     const SongEntry song = songAt("A:\\" + found.name);
     ASSERT_EQ(runTitleWriter(song, TitleFormat::Rcp, titleWritten), TitleChange::Changed);
-    EXPECT_EQ(hostNames(root), (std::set<std::string>{"My Song.rcp", found.name.substr(0, 9) + "BAK"}));
+    EXPECT_EQ(hostNames(root),
+              (std::set<std::string>{"My Song.rcp", found.name.substr(0, 9) + "BAK"}));
     EXPECT_EQ(readHost(root / "My Song.rcp"), bytesAt(old, 32, "Written" + blanks(27)));
     ASSERT_EQ(dos::findFirst("A:\\*.BAK", 0, found), 0);
     EXPECT_EQ(found.name, "MYSONG~1.BAK");
@@ -137,6 +138,84 @@ TEST_F(TitleChanges, TitleWindowPadsTheNewTitle) {
     pc98::startHeadless("=Red ESC");
     EXPECT_EQ(askNewTitle(title, 13, "Window", "Old"), 27);
     EXPECT_TRUE(title.empty());
+}
+
+class TitleCommand : public TitleChanges {
+  protected:
+    void SetUp() override {
+        TitleChanges::SetUp();
+        fs::create_directory(root / "MUSIC");
+        song = smfSong(metaEvent(0x03, "Old") + "\0\x90\x3C\x40"s);
+        test::FixtureDrives::write(root / "MUSIC" / "SONG.MID", song);
+        test::FixtureDrives::write(root / "MUSIC" / "OTHER.RCP", "rcp");
+        songTable.listDir = "A:\\MUSIC\\";
+        entries[0] = songAt("A:\\MUSIC\\OTHER.RCP");
+        entries[1] = songAt("A:\\MUSIC\\SONG.MID");
+        songTable.viewTable[0] = &entries[0];
+        songTable.viewTable[1] = &entries[1];
+        songTable.viewCount = 2;
+    }
+    void TearDown() override { songTable.viewTable = {}; }
+
+    std::string song;
+    SongEntry entries[2];
+};
+
+TEST_F(TitleCommand, ChangesTheSongUnderTheCursorAndHasTheListRescanned) {
+    pc98::startHeadless("=New RETURN");
+    int listTop = 1;
+    int listRow = 0;
+    const ListReactions reactions = changeTitle(listTop, listRow);
+    EXPECT_EQ(reactions.flags, REACT_RELOAD_LIST);
+    EXPECT_EQ(listTop, 0);
+    EXPECT_EQ(listRow, 0);
+    EXPECT_EQ(readHost(root / "MUSIC" / "SONG.MID"),
+              editTitle(TitleFormat::Smf, song, "New" + blanks(31)).bytes);
+    EXPECT_EQ(dos::getCurrentDirectory(1), "A:\\MUSIC") << "listDir is the current directory";
+}
+
+TEST_F(TitleCommand, EscAllDriveModeAndADriveNotReadyChangeNothing) {
+    int listTop = 0;
+    int listRow = 1;
+    pc98::startHeadless("=New ESC");
+    EXPECT_EQ(changeTitle(listTop, listRow).flags, REACT_NONE);
+    settingsState.allDriveMode = 1;
+    EXPECT_EQ(changeTitle(listTop, listRow).flags, REACT_NONE);
+    settingsState.allDriveMode = 0;
+    const fs::path floppy = root.parent_path() / (root.filename().string() + "-floppy");
+    dos::mountDrive('B', floppy.string(), true);
+    entries[1].path = "B:\\SONG.MID";
+    EXPECT_EQ(changeTitle(listTop, listRow).flags, REACT_NONE) << "B: is not ready";
+    EXPECT_EQ(listRow, 1);
+    EXPECT_EQ(readHost(root / "MUSIC" / "SONG.MID"), song);
+    EXPECT_EQ(hostNames(root / "MUSIC"), (std::set<std::string>{"OTHER.RCP", "SONG.MID"}));
+}
+
+TEST_F(TitleCommand, WriteProtectedMediumAndAFailedChangeAreReported) {
+    const fs::path floppy = root / "FLOPPY";
+    fs::create_directory(floppy);
+    test::FixtureDrives::write(floppy / "SONG.MID", song);
+    fs::permissions(floppy, fs::perms::owner_read | fs::perms::owner_exec);
+    dos::mountDrive('B', floppy.string(), true);
+    entries[1].path = "B:\\SONG.MID";
+    int listTop = 0;
+    int listRow = 1;
+    // Each message waits for a key; RETURN is the key after it.
+    pc98::startHeadless("SPACE RETURN");
+    EXPECT_EQ(changeTitle(listTop, listRow).flags, REACT_NONE);
+    EXPECT_EQ(readKey(), KEYCODE_RETURN) << "the message waited for a key";
+    fs::permissions(floppy, fs::perms::owner_all);
+
+    entries[1].path = "A:\\MUSIC\\SONG.MID";
+    pc98::startHeadless("=New RETURN SPACE RETURN");
+    dos::FailingFileSeam failing(1, EIO, dos::CALL_REPLACE);
+    {
+        dos::ScopedFileSeam scope(failing);
+        EXPECT_EQ(changeTitle(listTop, listRow).flags, REACT_NONE);
+    }
+    EXPECT_EQ(readKey(), KEYCODE_RETURN) << "the failure was reported";
+    EXPECT_EQ(readHost(root / "MUSIC" / "SONG.MID"), song);
+    EXPECT_EQ(listRow, 1) << "the list stays as it was";
 }
 
 } // namespace
