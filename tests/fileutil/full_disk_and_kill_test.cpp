@@ -48,9 +48,9 @@ int exitCodeOf(pid_t pid) {
 TEST(FullDisk, AChangeThatDoesNotFitFailsAndTheSongIsWhole) {
     test::FixtureDrives drives;
     const fs::path dir = drives.mount('A');
-    const std::string command = "unshare -rm sh -c 'mount -t tmpfs -o size=64k none " +
-                                dir.string() + " || exit 77; exec " TITLE_CHANGE_HELPER
-                                " fulldisk " + dir.string() + "' 2>&1";
+    const std::string command =
+        "unshare -rm sh -c 'mount -t tmpfs -o size=64k none " + dir.string() +
+        " || exit 77; exec " TITLE_CHANGE_HELPER " fulldisk " + dir.string() + "' 2>&1";
     std::string output;
     std::FILE* run = popen(command.c_str(), "r");
     ASSERT_NE(run, nullptr);
@@ -110,7 +110,8 @@ TEST(KilledChange, TheSongIsItsOldOrItsNewSelfWherever) {
         }
     }
     EXPECT_GT(oldSeen, 0);
-    std::printf("a change of %ld us killed %d times: %d old, %d new\n", static_cast<long>(whole), RUNS, oldSeen, newSeen);
+    std::printf("a change of %ld us killed %d times: %d old, %d new\n", static_cast<long>(whole),
+                RUNS, oldSeen, newSeen);
 }
 
 } // namespace
