@@ -18,6 +18,7 @@ namespace orventa {
 namespace {
 
 namespace fs = std::filesystem;
+using test::readHost;
 using namespace std::string_literals;
 using dos::FileCall;
 
@@ -73,20 +74,6 @@ class PersistentFailingSeam : public dos::FileSeam {
     unsigned kind_ = 0;
 };
 
-std::string readHost(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-int asked = 0;
-
-int titleWritten(std::string& newTitle, std::size_t length, std::string_view, std::string_view) {
-    ++asked;
-    newTitle = "Fault";
-    newTitle.resize(length, ' ');
-    return 0;
-}
-
 struct WriterCase {
     const char* name;
     TitleFormat format;
@@ -130,7 +117,7 @@ class FaultLoop : public ::testing::Test {
     TitleChange change(const WriterCase& c) {
         SongEntry song;
         song.path = "A:\\"s + c.name;
-        return runTitleWriter(song, c.format, titleWritten);
+        return runTitleWriter(song, c.format, test::titleWritten);
     }
 
     // songCommit: the failing call was one of the song's last three (its
@@ -142,12 +129,7 @@ class FaultLoop : public ::testing::Test {
         const std::string backup = readHost(root / "SONG.BAK");
         EXPECT_TRUE(song == c.song || song == changed) << "the song is whole";
         EXPECT_TRUE(backup == OLD_BACKUP || backup == c.song) << "the backup is whole";
-        std::size_t entries = 0;
-        for (const auto& e : fs::directory_iterator(root)) {
-            (void)e;
-            ++entries;
-        }
-        EXPECT_EQ(entries, 2u) << "no temporary is left";
+        EXPECT_EQ(test::hostNames(root).size(), 2u) << "no temporary is left";
         if (result == TitleChange::Changed) {
             EXPECT_EQ(song, changed);
             EXPECT_EQ(backup, c.song);
@@ -157,7 +139,7 @@ class FaultLoop : public ::testing::Test {
                 << "the backup changes only once both files are on the disk";
         }
         if (result == TitleChange::Untouched) {
-            EXPECT_EQ(asked, 0) << "quiet only when nothing was asked";
+            EXPECT_EQ(test::titlesAsked, 0) << "quiet only when nothing was asked";
         }
     }
 
@@ -183,7 +165,7 @@ TEST_F(FaultLoop, EveryCallOfEveryWriterFailsOnceAndForGood) {
                 SCOPED_TRACE((persistent ? "persistent, call " : "transient, call ") +
                              std::to_string(n));
                 lay(c);
-                asked = 0;
+                test::titlesAsked = 0;
                 dos::FailingFileSeam once(n, EIO, EVERY_CALL);
                 PersistentFailingSeam forGood(n);
                 TitleChange result;

@@ -5,6 +5,10 @@
 #include "catalogue/catalogue_fixture.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -55,6 +59,36 @@ inline std::string eseqSong(unsigned char selector) {
 
 inline std::string blanks(std::size_t n) {
     return std::string(n, ' ');
+}
+
+// A host file's bytes; empty when it is missing.
+inline std::string readHost(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
+}
+
+// The host names of a directory, dot-files included.
+inline std::set<std::string> hostNames(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        names.insert(e.path().filename().string());
+    }
+    return names;
+}
+
+// The title the tests' writers are given, and how often one was asked for.
+inline constexpr std::string_view WRITTEN_TITLE = "Written";
+inline int titlesAsked = 0;
+
+// A title asker that gives WRITTEN_TITLE, padded to the length.
+inline int titleWritten(std::string& newTitle, std::size_t length, std::string_view,
+                        std::string_view) {
+    ++titlesAsked;
+    newTitle = WRITTEN_TITLE;
+    newTitle.resize(length, ' ');
+    return 0;
 }
 
 } // namespace orventa::test

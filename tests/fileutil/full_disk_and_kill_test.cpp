@@ -19,16 +19,10 @@ namespace orventa {
 namespace {
 
 namespace fs = std::filesystem;
+using test::readHost;
 using namespace std::chrono;
 
 constexpr int EXIT_CANNOT_SET_UP = 77;
-
-std::string readHost(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
-}
 
 pid_t startHelper(const fs::path& dir, const char* name) {
     const pid_t pid = fork();
@@ -71,7 +65,7 @@ TEST(KilledChange, TheSongIsItsOldOrItsNewSelfWherever) {
     const fs::path dir = drives.mount('A');
     const std::string old =
         test::smfSong(test::metaEvent(0x03, "Old") + std::string(1024 * 1024, 'k'));
-    std::string title = "Killed";
+    std::string title(test::WRITTEN_TITLE);
     title.resize(34, ' ');
     const std::string changed = editTitle(TitleFormat::Smf, old, title).bytes;
     auto lay = [&] {

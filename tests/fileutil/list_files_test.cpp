@@ -14,12 +14,7 @@ namespace orventa {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::SongSpec;
-
-std::string readHost(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::readHost;
 
 const std::string RULE(78, '=');
 const std::string TTL_HEAD =
@@ -92,12 +87,7 @@ TEST_F(ListFiles, AFailedWriteKeepsTheOldFileAndIsReported) {
         }
         EXPECT_EQ(readKey(), KEYCODE_RETURN) << "the message waited for a key";
         EXPECT_EQ(readHost(root / "MUSIC" / "ORVENTA.TTL"), "old list");
-        std::size_t entries = 0;
-        for (const auto& e : fs::directory_iterator(root / "MUSIC")) {
-            (void)e;
-            ++entries;
-        }
-        EXPECT_EQ(entries, 1u) << "no temporary is left";
+        EXPECT_EQ(test::hostNames(root / "MUSIC").size(), 1u) << "no temporary is left";
     }
 }
 

@@ -1,7 +1,7 @@
 // A title change in a process of its own, for the tests that kill it midway
 // or run it on a full disk in a mount namespace of its own.
 //   title_change_helper change DIR NAME: drive A: is DIR; changes the title
-//     of A:\NAME to "Killed"; exit 0 changed, 1 untouched, 2 not changed.
+//     of A:\NAME to "Written"; exit 0 changed, 1 untouched, 2 not changed.
 //   title_change_helper fulldisk DIR: DIR is a small file system; songs that
 //     fill most of it must come out of a change whole and alone; exit 0 when
 //     they do, 10 and up when not, 77 when the disk cannot be set up.
@@ -25,21 +25,11 @@ namespace fs = std::filesystem;
 
 constexpr int EXIT_CANNOT_SET_UP = 77;
 
-int titleKilled(std::string& newTitle, std::size_t length, std::string_view, std::string_view) {
-    newTitle = "Killed";
-    newTitle.resize(length, ' ');
-    return 0;
-}
-
 TitleChange changeOf(const std::string& name) {
     SongEntry song;
     song.path = "A:\\" + name;
-    return runTitleWriter(song, titleFormatOf(codepage::splitPath(song.path).ext), titleKilled);
-}
-
-std::string readHost(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return runTitleWriter(song, titleFormatOf(codepage::splitPath(song.path).ext),
+                          test::titleWritten);
 }
 
 int fullDisk(const fs::path& dir) {
@@ -58,7 +48,7 @@ int fullDisk(const fs::path& dir) {
             std::fprintf(stderr, "a change of %zu bytes did not fail\n", song.size());
             return 10;
         }
-        if (readHost(dir / "FULL.MID") != song) {
+        if (test::readHost(dir / "FULL.MID") != song) {
             std::fprintf(stderr, "the song of %zu bytes is not whole\n", song.size());
             return 11;
         }

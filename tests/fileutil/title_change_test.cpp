@@ -24,23 +24,13 @@ using namespace std::string_literals;
 using test::blanks;
 using test::bytesAt;
 using test::eseqSong;
+using test::hostNames;
 using test::metaEvent;
 using test::padded;
+using test::readHost;
 using test::rmfSong;
 using test::smfSong;
-
-std::string readHost(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::set<std::string> hostNames(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        names.insert(e.path().filename().string());
-    }
-    return names;
-}
+using test::titleWritten;
 
 SongEntry songAt(const std::string& dosPath, const std::string& title = "Catalogue title") {
     SongEntry song;
@@ -48,15 +38,6 @@ SongEntry songAt(const std::string& dosPath, const std::string& title = "Catalog
     song.path = dosPath;
     std::snprintf(song.title, TITLE_TEXT_BYTES + 1, "%-32s", title.c_str());
     return song;
-}
-
-int askedCount = 0;
-
-int titleWritten(std::string& newTitle, std::size_t length, std::string_view, std::string_view) {
-    ++askedCount;
-    newTitle = "Written";
-    newTitle.resize(length, ' ');
-    return 0;
 }
 
 class TitleChanges : public ::testing::Test {
@@ -67,7 +48,7 @@ class TitleChanges : public ::testing::Test {
         settingsState = SettingsState{};
         root = drives.mount('A');
         songTable.listDir = "A:\\";
-        askedCount = 0;
+        test::titlesAsked = 0;
     }
 
     test::FixtureDrives drives;
@@ -125,7 +106,7 @@ TEST_F(TitleChanges, NothingAskedOrWrittenForAFileTheWriterDoesNotTake) {
     }
     EXPECT_EQ(runTitleWriter(songAt("A:\\MISSING.MID"), TitleFormat::Smf, titleWritten),
               TitleChange::Untouched);
-    EXPECT_EQ(askedCount, 0);
+    EXPECT_EQ(test::titlesAsked, 0);
     EXPECT_EQ(hostNames(root).size(), std::size(cases)) << "no backup, no temporary";
 }
 
