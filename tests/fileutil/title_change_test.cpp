@@ -81,6 +81,8 @@ TEST_F(TitleChanges, SongKeepsItsHostNameAndItsBackupShowsAsNameBak) {
     EXPECT_EQ(readHost(root / "My Song.rcp"), bytesAt(old, 32, "Written" + blanks(27)));
     ASSERT_EQ(dos::findFirst("A:\\*.BAK", 0, found), 0);
     EXPECT_EQ(found.name, "MYSONG~1.BAK");
+    ASSERT_EQ(dos::findFirst("A:\\*.RCP", 0, found), 0);
+    EXPECT_EQ(found.name, song.path.substr(3)) << "the song keeps its alias";
     EXPECT_EQ(backupPathOf("A:\\MUSIC\\SONG.MID"), "A:\\MUSIC\\SONG.BAK");
 }
 
