@@ -5,7 +5,7 @@ SOURCES  = $(shell git ls-files '*.cpp' '*.h')
 FUZZ_SECONDS ?= 30
 MONKEY_KEYS ?= 100000
 
-.PHONY: all build run test test-debug test-asan format format-check fuzz bench clean
+.PHONY: all build run test test-debug test-asan format format-check fuzz bench package clean
 
 all: build
 
@@ -14,9 +14,10 @@ build:
 	cmake --build --preset debug -j $(JOBS)
 
 # The demo collection is generated into the build tree; drive A: is mapped to it.
+# The launcher runs the list program and plays what is chosen there.
 run: build
 	ORVENTA_DRIVES="A=$(CURDIR)/build/debug/demo" PATH="$(CURDIR)/$(BIN):$$PATH" \
-		sh -c 'cd "$(CURDIR)/build/debug/demo" && exec "$(CURDIR)/$(BIN)/orventa-core"'
+		sh -c 'cd "$(CURDIR)/build/debug/demo" && exec "$(CURDIR)/$(BIN)/orventa"'
 
 test: format-check test-debug test-asan
 
@@ -50,6 +51,12 @@ bench:
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	cmake --build --preset release --target bench-run
+
+# A Debian package of the release build, in build/release.
+package:
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	cd build/release && cpack -G DEB
 
 clean:
 	rm -rf build

@@ -31,13 +31,25 @@ std::string metaEvent(unsigned char type, std::string_view data) {
     return "\0\xFF"s + static_cast<char>(type) + static_cast<char>(data.size()) + std::string(data);
 }
 
+std::string varLength(unsigned value) {
+    std::string out(1, static_cast<char>(value & 0x7F));
+    while ((value >>= 7) != 0) {
+        out.insert(out.begin(), static_cast<char>(0x80 | (value & 0x7F)));
+    }
+    return out;
+}
+
 // A playable format-0 file: tempo, the name, a short melody, end of track.
-std::string midiFile(std::string_view sjisTitle, const std::vector<int>& notes) {
+// Each note lasts its number of eighths (a quarter note when none is given),
+// at 480 ticks a quarter and 120 beats a minute.
+std::string midiFile(std::string_view sjisTitle, const std::vector<int>& notes,
+                     const std::vector<int>& eighths = {}) {
     std::string track = metaEvent(0x51, "\x07\xA1\x20") + metaEvent(0x03, sjisTitle);
     track += "\0\xC0\x00"s; // program change: piano
-    for (const int note : notes) {
-        track += "\0\x90"s + static_cast<char>(note) + "\x60";
-        track += "\x83\x60\x80"s + static_cast<char>(note) + '\0'; // 480 ticks later
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const unsigned ticks = 240u * (i < eighths.size() ? eighths[i] : 2);
+        track += "\0\x90"s + static_cast<char>(notes[i]) + "\x60";
+        track += varLength(ticks) + "\x80" + static_cast<char>(notes[i]) + '\0';
     }
     track += "\0\xFF\x2F\0"s;
     return "MThd"s + bigEndian(6, 4) + bigEndian(0, 2) + bigEndian(1, 2) + bigEndian(480, 2) +
@@ -74,12 +86,18 @@ struct DemoFile {
 
 std::vector<DemoFile> demoFiles() {
     const std::vector<int> scale = {60, 62, 64, 65, 67, 69, 71, 72};
-    const std::vector<int> sakura = {69, 69, 71, 69, 69, 71, 69, 71, 72, 71, 69, 71, 69, 65};
+    // Sakura sakura, its first three lines.
+    const std::vector<int> sakura = {69, 69, 71, 69, 69, 71, 69, 71, 72, 71, 69,
+                                     71, 69, 65, 64, 60, 64, 65, 64, 64, 60, 59};
+    const std::vector<int> sakuraEighths = {2, 2, 4, 2, 2, 4, 2, 2, 2, 2, 2,
+                                            1, 1, 4, 2, 2, 2, 2, 2, 1, 1, 4};
     return {
         {"MOONLITE.MID", midiFile("Moonlight Walk", scale)},
-        {"SAKURA.MID", midiFile(sjis("さくらさくら"), sakura)},
+        {"SAKURA.MID", midiFile(sjis("さくらさくら"), sakura, sakuraEighths)},
         {"BLOCK.STD", std::string(128, '\0') + midiFile(sjis("ブロック付きの標準ファイル"), scale)},
-        {"FURUSATO.MFF", midiFile(sjis("故郷（ふるさと）"), {67, 67, 67, 69, 71, 69, 67})},
+        {"FURUSATO.MFF",
+         midiFile(sjis("故郷（ふるさと）"), {67, 67, 67, 69, 71, 69, 67, 69, 71, 72, 71},
+                  {2, 2, 2, 3, 1, 2, 2, 2, 2, 4, 2})},
         {"HELLO.MM2", withTextAt(64, 24, sjis("ハローミュージック！"))},
         {"RECOMP.RCP", withTextAt(66, 32, "Recomposed Evening", "RCP demo")},
         {"RCMONE.MCP", withTextAt(40, 2, sjis("ＲＣＭの小品"))},
@@ -94,7 +112,8 @@ std::vector<DemoFile> demoFiles() {
         {"README.TXT", "Demo songs made by the build; the catalogue never lists this file.\r\n"},
         {"CLASSIC/CANON.MID", midiFile("Canon in D", {74, 69, 71, 66, 67, 62, 67, 69})},
         {"CLASSIC/ELISE.MID",
-         midiFile(sjis("エリーゼのために"), {76, 75, 76, 75, 76, 71, 74, 72, 69})},
+         midiFile(sjis("エリーゼのために"), {76, 75, 76, 75, 76, 71, 74, 72, 69, 60, 64, 69, 71},
+                  {1, 1, 1, 1, 1, 1, 1, 1, 3, 1, 1, 1, 3})},
     };
 }
 

@@ -23,10 +23,14 @@ struct Format {
 };
 
 constexpr Format FORMATS[] = {
-    {TitleFormat::Smf, orventa::readSmfTitleFrom}, {TitleFormat::Mm2, orventa::readMm2TitleFrom},
-    {TitleFormat::Rcp, orventa::readRcpTitleFrom}, {TitleFormat::Mcp, orventa::readMcpTitleFrom},
-    {TitleFormat::Sng, orventa::readSngTitleFrom}, {TitleFormat::Seq, orventa::readSeqTitleFrom},
-    {TitleFormat::Rmf, orventa::readRmfTitleFrom}, {TitleFormat::Eseq, orventa::readEseqTitleFrom},
+    {TitleFormat::Smf, orventa::readSmfTitleFrom},
+    {TitleFormat::Mm2, orventa::readMm2TitleFrom},
+    {TitleFormat::Rcp, orventa::readRcpTitleFrom},
+    {TitleFormat::Mcp, orventa::readMcpTitleFrom},
+    {TitleFormat::Sng, orventa::readSngTitleFrom},
+    {TitleFormat::Seq, orventa::readSeqTitleFrom},
+    {TitleFormat::Rmf, orventa::readRmfTitleFrom},
+    {TitleFormat::Eseq, orventa::readEseqTitleFrom},
     {TitleFormat::Bat, batTwin},
 };
 

@@ -12,6 +12,7 @@
 #include "help/help_viewer.h"
 #include "listview/list_view.h"
 #include "listview/marks.h"
+#include "listview/search.h"
 #include "listview/sort_list.h"
 #include "listview/status_line.h"
 
@@ -19,10 +20,12 @@ namespace orventa {
 
 namespace {
 
-// A list view operation on the cursor; it draws what it changes.
-template <void (*operation)(int& listTop, int& listRow)> ListReactions onCursor() {
+// A list view operation on the cursor; it draws what it changes, or leaves
+// the flags to draw.
+template <void (*operation)(int& listTop, int& listRow), ReactionFlags flags = REACT_NONE>
+ListReactions onCursor() {
     operation(listView.listTop, listView.listRow);
-    return {};
+    return {flags};
 }
 
 // An operation that leaves the same reactions every time; the list view's
@@ -112,6 +115,12 @@ constexpr ListKeyBinding LIST_KEYS[] = {
     {keys(letterKeys('Y')), false, then<restoreAll, FIRST_SONG_PAGE>},
     {keys(letterKeys('C'), KEYCODE_F2), false, then<narrowMenu, FIRST_SONG_PAGE>},
     {keys(letterKeys('U'), KEYCODE_F3), true, bulkMenu},
+    // Search, jump and ranges; the page is drawn again also after ESC.
+    {keys(letterKeys('K'), KEYCODE_F4), true, onCursor<searchMenu, REACT_PAGE>},
+    {keys(letterKeys('J')), true, onCursor<jumpToNumber, REACT_PAGE>},
+    {keys(letterKeys('H')), true, onCursor<selectNumberRange, REACT_PAGE>},
+    {keys(letterKeys('I')), true, onCursor<selectDateRange, REACT_PAGE>},
+    {keys(letterKeys('Q')), true, onCursor<searchText, REACT_PAGE>},
     // Orders.
     {keys(letterKeys('A')), true, directSort<compareFileName, ORDER_FILE_NAME>},
     {keys(letterKeys('W')), true, directSort<compareExtension, ORDER_FILE_NAME>},

@@ -1,11 +1,27 @@
-// The key line that the list's menus share (internal to the list view).
+// The key line that the list's menus share, and their item texts (internal
+// to the list view).
 #pragma once
 
+#include "platform/codepage/codepage.h"
+
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace orventa {
 
 // "↑↓：カーソル移動   改行：決定   ＥＳＣ：中止" in Shift-JIS.
 const std::string& menuMessage();
+
+// The Shift-JIS texts of a menu's table, whose rows hold their text in
+// UTF-8 as utf8Text.
+template <typename Item, std::size_t N>
+std::vector<std::string> menuItemTexts(const Item (&items)[N]) {
+    std::vector<std::string> texts;
+    for (const Item& item : items) {
+        texts.push_back(codepage::sjis(item.utf8Text));
+    }
+    return texts;
+}
 
 } // namespace orventa

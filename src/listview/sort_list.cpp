@@ -138,13 +138,7 @@ void sortMenu(int& listTop, int& listRow) {
         {"拡張子名アルファベット（辞書）逆順", compareExtensionReversed, ORDER_FILE_NAME},
     };
     static const std::string title = codepage::sjis("ファイルのソート");
-    static const std::vector<std::string> items = [] {
-        std::vector<std::string> texts;
-        for (const SortItem& item : sortItems) {
-            texts.push_back(codepage::sjis(item.utf8Text));
-        }
-        return texts;
-    }();
+    static const std::vector<std::string> items = menuItemTexts(sortItems);
     const int chosen = runMenu(7, 17, title, menuMessage(), items, 22, SORT_MENU_HELP_TOPIC);
     if (chosen < 0 || chosen >= static_cast<int>(items.size())) {
         return;

@@ -6,6 +6,7 @@
 // the keys of the whole run (shared by the seeds); make fuzz raises it.
 #include "e2e_harness.h"
 #include "platform/pc98/key_map.h"
+#include "support/test_support.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,15 +32,6 @@ constexpr int64_t NOON_1995_03_01 = 794059200;
 int keysOfWholeRun() {
     const char* keys = std::getenv("ORVENTA_MONKEY_KEYS");
     return keys != nullptr ? std::atoi(keys) : DEFAULT_KEYS;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        out.push_back(line);
-    }
-    return out;
 }
 
 // Colours of a list row: cells 1-6 (the number) and 7-80.
@@ -177,7 +169,7 @@ TEST_P(Monkey, EndsCleanlyWithAConsistentList) {
         if (r.exitCode != SCRIPT_USED_UP) {
             continue;
         }
-        std::vector<std::string> dump = lines(r.dump);
+        std::vector<std::string> dump = test::textLines(r.dump);
         ASSERT_EQ(dump.size(), 51u) << "25 character rows, a blank line, 25 attribute rows";
         for (int row = 26; row < 51; ++row) {
             ASSERT_EQ(dump[row].size(), 160u) << "attribute row " << row - 25;

@@ -98,6 +98,15 @@ inline std::string repeated(const std::string& cell, int n) {
     return text;
 }
 
+// A help viewer for the tests of menus and dialogs: it keeps the topic it
+// was opened on and the screen as it found it.
+inline std::string screenSeenByHelp;
+inline int topicSeenByHelp = -1;
+inline void captureHelp(int topic) {
+    topicSeenByHelp = topic;
+    screenSeenByHelp = pc98::dumpVram();
+}
+
 class ListViewTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -195,13 +195,6 @@ TEST_F(SortListTest, SortMenuItemsSortAndEscChangesNothing) {
     }
 }
 
-std::string screenSeenByHelp;
-int topicSeenByHelp = -1;
-void captureHelp(int topic) {
-    topicSeenByHelp = topic;
-    screenSeenByHelp = pc98::dumpVram();
-}
-
 TEST_F(SortListTest, SortMenuWindowAndItsHelpTopic) {
     setHelpViewer(captureHelp);
     loadNumberedSongs(3);

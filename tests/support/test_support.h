@@ -1,10 +1,11 @@
-// Small helpers that tests of several subsystems share: rows of a screen dump
-// and the output of a shell command. Header-only, for tests alone.
+// Small helpers that tests of several subsystems share: rows of a screen dump,
+// the lines of a text and the output of a shell command. Header-only, for tests alone.
 #pragma once
 
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace orventa::test {
 
@@ -18,6 +19,16 @@ inline std::string dumpRows(const std::string& dump, int y1, int y2, bool attrs 
         if (n >= y1 + offset && n <= y2 + offset) {
             out += line + "\n";
         }
+    }
+    return out;
+}
+
+// The lines of a text, without their newlines.
+inline std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        out.push_back(line);
     }
     return out;
 }

@@ -14,11 +14,6 @@ std::size_t nextCharacter(std::string_view text, std::size_t i) {
     return PRINTER_LEAD_BYTES.contains(text[i]) && i + 1 < text.size() ? i + 2 : i + 1;
 }
 
-bool endsInBackslash(std::string_view dosDir) {
-    const std::size_t backslash = findLastByte(dosDir, "\\");
-    return backslash != std::string_view::npos && backslash + 1 == dosDir.size();
-}
-
 } // namespace
 
 std::string cutText(std::string_view text, std::size_t maxBytes, LeadByteSet leads,
@@ -97,6 +92,11 @@ PathParts splitPath(std::string_view dosPath) {
 std::string_view fileNameOf(std::string_view dosPath) {
     const PathParts parts = splitPath(dosPath);
     return dosPath.substr(dosPath.size() - parts.name.size() - parts.ext.size());
+}
+
+bool endsInBackslash(std::string_view dosDir) {
+    const std::size_t backslash = findLastByte(dosDir, "\\");
+    return backslash != std::string_view::npos && backslash + 1 == dosDir.size();
 }
 
 std::string withBackslash(std::string_view dosDir) {

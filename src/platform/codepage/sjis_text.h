@@ -102,9 +102,10 @@ PathParts splitPath(std::string_view dosPath);
 // The path's last component, base name and extension together.
 std::string_view fileNameOf(std::string_view dosPath);
 
-// Directory text as DOS paths are joined: the directory with a backslash
-// appended unless its last character is one (a trail byte 0x5C is none), and
-// a name appended to that.
+// Directory text as DOS paths are joined: whether its last character is a
+// backslash (a trail byte 0x5C is none), the directory with a backslash
+// appended unless it ends in one, and a name appended to that.
+bool endsInBackslash(std::string_view dosDir);
 std::string withBackslash(std::string_view dosDir);
 std::string joinPath(std::string_view dosDir, std::string_view name);
 

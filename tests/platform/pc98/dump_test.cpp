@@ -1,6 +1,7 @@
 // The screen dump and the end of the key script: the format other tests read,
 // and the exit with code 124 after the common clean-up.
 #include "platform/pc98/layer_state.h"
+#include "support/test_support.h"
 #include "vram_text.h"
 
 #include <cstdio>
@@ -20,15 +21,6 @@ namespace {
 
 using testing::putCell;
 using testing::putText;
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        out.push_back(line);
-    }
-    return out;
-}
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -61,7 +53,7 @@ TEST_F(DumpTest, CharacterRowsThenAnEmptyLineThenAttributeRows) {
     putCell(80, 25, 'Z', 0x00);
     std::string dump = dumpVram();
     ASSERT_EQ(dump.back(), '\n');
-    std::vector<std::string> rows = lines(dump);
+    std::vector<std::string> rows = test::textLines(dump);
     ASSERT_EQ(rows.size(), 51u);
     EXPECT_EQ(rows[0], "日" + std::string(78, ' '));
     EXPECT_EQ(rows[1], std::string(80, ' ')); // trailing blanks kept
@@ -98,7 +90,7 @@ TEST_F(DumpTest, UsedUpScriptWritesTheDumpAndExitsWith124AfterCleanUp) {
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(124), "interrupts given back");
-    std::vector<std::string> rows = lines(readFile(dumpPath));
+    std::vector<std::string> rows = test::textLines(readFile(dumpPath));
     ASSERT_EQ(rows.size(), 51u);
     EXPECT_EQ(rows[0].substr(0, 2), "ok");
     EXPECT_FALSE(std::filesystem::exists(dumpPath.string() + ".part"));

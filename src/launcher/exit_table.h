@@ -1,0 +1,32 @@
+// What the launcher does with each exit code of orventa-core: the calling
+// batch file's part as a table.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orventa::launcher {
+
+enum class CoreAction {
+    Quit,          // end with 0
+    PlayList,      // play the play list file, then restart
+    RunBatch,      // run the looping batch file, which restarts by itself
+    ShuffleResult, // 3 or 4: the shuffle pass's; ends a run started with "3"
+    Outside,       // not one of the system's codes: end with it and a message
+};
+
+struct ExitRow {
+    int code;
+    CoreAction action;
+    std::string_view restart; // the argument of the next run after a play
+};
+
+ExitRow exitRowOf(int code);
+
+// The one-line message for a code outside the system's ("orventa: ...").
+std::string outsideCodeMessage(int code);
+
+// A status of waitpid as one exit code: the code, or 128 + the signal.
+int exitCodeOfStatus(int status);
+
+} // namespace orventa::launcher

@@ -1,0 +1,300 @@
+// The session loop. Before each run of the core the previous play file goes,
+// so that a core that ends with a play code without writing one can never
+// replay an earlier list. The core starts in the host directory of the DOS
+// current directory, as a batch file's "cd" leaves it.
+#include "launcher/launcher.h"
+
+#include "launcher/batch_interpreter.h"
+#include "launcher/exit_table.h"
+#include "launcher/key_scripts.h"
+#include "launcher/play_list.h"
+#include "launcher/private_dir.h"
+#include "launcher/spawn.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
+#include "platform/dos/dos.h"
+#include "player/player.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <termios.h>
+#include <unistd.h>
+
+namespace orventa::launcher {
+namespace {
+
+constexpr int START_FAILED = 78;
+constexpr int SCRIPTS_USED_UP = 124;
+constexpr const char* PLAY_FILE_NAME = "Orventa$.bat";
+constexpr const char* SHUFFLE_ARGUMENT = "3";
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+std::string hostText(std::string_view sjis) {
+    return codepage::sjisToUtf8(sjis).value_or(std::string(sjis));
+}
+
+// Batch output goes to the launcher's own streams, in the host's UTF-8.
+class LauncherHost : public BatchHost {
+  public:
+    int runPlayer(std::string_view program, const std::vector<std::string>& args) override {
+        return player::runPlayer(program, args);
+    }
+    void echo(std::string_view sjisText) override {
+        std::printf("%s\n", hostText(sjisText).c_str());
+        std::fflush(stdout);
+    }
+    void report(std::string_view sjisLine) override {
+        std::fprintf(stderr, "orventa: %s\n", hostText(sjisLine).c_str());
+    }
+};
+
+std::vector<std::string> argumentsOf(const std::string& restart) {
+    return restart.empty() ? std::vector<std::string>{} : std::vector<std::string>{restart};
+}
+
+class Launcher {
+  public:
+    int setUp(std::string& errorText);
+    int session(std::vector<std::string> args);
+
+  private:
+    static constexpr int NOT_RUN = -1;
+
+    int mapPrivateDrive(std::string& errorText);
+    int runCore(const std::vector<std::string>& args, bool shufflePass);
+    std::string playFilePath() const;
+    // After a play code: what the next run gets, or nullopt to end with code.
+    std::optional<std::vector<std::string>> play(const ExitRow& row, const std::string& playFile,
+                                                 int& code);
+    std::optional<std::vector<std::string>> shuffle(PlayList& list, const std::string& playFile,
+                                                    int& code);
+    void restoreTerminal() const;
+
+    PrivateDir privateDir;
+    std::string corePath;
+    std::string startHostCwd;
+    bool scripted = false;
+    std::vector<std::string> scripts;
+    std::size_t runCount = 0;
+    std::string dumpBase;
+    std::optional<termios> savedTerminal;
+    LauncherHost host;
+};
+
+int Launcher::mapPrivateDrive(std::string& errorText) {
+    std::string tmpHost = privateDir.hostPath() + "/tmp";
+    std::error_code made;
+    std::filesystem::create_directory(tmpHost, made);
+    std::filesystem::permissions(tmpHost, std::filesystem::perms::owner_all, made);
+    std::string table =
+        isSet("ORVENTA_DRIVES") ? std::getenv("ORVENTA_DRIVES") : "A=" + startHostCwd;
+    std::string ignored;
+    std::optional<std::vector<dos::DriveMount>> mounts = dos::parseDriveTable(table, ignored);
+    if (!mounts || tmpHost.find_first_of(";,") != std::string::npos) {
+        // startDos reports a bad table; a directory the table cannot name leaves
+        // TMP unset, and the core then uses its start directory.
+        if (!isSet("ORVENTA_DRIVES") && startHostCwd.find_first_of(";,") != std::string::npos) {
+            errorText = "orventa: the working directory " + startHostCwd +
+                        " cannot be drive A: (its path holds ';' or ',')";
+            return -1;
+        }
+        return 0;
+    }
+    for (char letter = 'Z'; letter >= 'A'; --letter) {
+        bool used = false;
+        for (const dos::DriveMount& mount : *mounts) {
+            used = used || mount.letter == letter;
+        }
+        if (!used) {
+            std::string drives = table + ";" + letter + "=" + tmpHost;
+            setenv("ORVENTA_DRIVES", drives.c_str(), 1);
+            setenv("TMP", tmpHost.c_str(), 1);
+            return 0;
+        }
+    }
+    return 0;
+}
+
+int Launcher::setUp(std::string& errorText) {
+    std::error_code cwdError;
+    startHostCwd = std::filesystem::current_path(cwdError).string();
+    if (privateDir.create(errorText) != 0) {
+        return -1;
+    }
+    if (!isSet("TMP") && !isSet("TEMP") && mapPrivateDrive(errorText) != 0) {
+        return -1;
+    }
+    if (dos::startDos(errorText) != 0) {
+        return -1;
+    }
+    corePath = ownDirectory() + "/orventa-core";
+    const char* screen = std::getenv("ORVENTA_SCREEN");
+    if (screen != nullptr && std::string_view(screen) == "headless" && isSet("ORVENTA_KEYS")) {
+        std::ifstream in(std::getenv("ORVENTA_KEYS"), std::ios::binary);
+        if (!in) {
+            errorText =
+                std::string("orventa: cannot read the key scripts ") + std::getenv("ORVENTA_KEYS");
+            return -1;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        scripts = splitKeyScripts(text.str());
+        scripted = true;
+        dumpBase = isSet("ORVENTA_DUMP") ? std::getenv("ORVENTA_DUMP") : "";
+        std::error_code made;
+        std::filesystem::create_directory(privateDir.hostPath() + "/keys", made);
+    }
+    termios terminal{};
+    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &terminal) == 0) {
+        savedTerminal = terminal;
+    }
+    return 0;
+}
+
+void Launcher::restoreTerminal() const {
+    if (savedTerminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &*savedTerminal);
+    }
+}
+
+std::string Launcher::playFilePath() const {
+    std::optional<std::string> dir = dos::getEnv("TMP");
+    if (!dir) {
+        dir = dos::getEnv("TEMP");
+    }
+    if (!dir) {
+        dir = dos::getCurrentDirectory();
+    }
+    return codepage::withBackslash(dir.value_or("")) + PLAY_FILE_NAME;
+}
+
+int Launcher::runCore(const std::vector<std::string>& args, bool shufflePass) {
+    EnvChanges env;
+    if (scripted) {
+        // The shuffle pass reads no keys: it gets an empty script and no dump,
+        // and the k-th script stays for the k-th run that shows the list.
+        std::string name = shufflePass ? "shuffle" : std::to_string(runCount + 1);
+        if (!shufflePass && runCount == scripts.size()) {
+            std::fprintf(stderr, "orventa: the key scripts are used up\n");
+            return NOT_RUN - 1;
+        }
+        std::string keysPath = privateDir.hostPath() + "/keys/" + name;
+        std::ofstream(keysPath, std::ios::binary | std::ios::trunc)
+            << (shufflePass ? std::string() : scripts[runCount]);
+        env["ORVENTA_KEYS"] = keysPath;
+        env["ORVENTA_DUMP"] = shufflePass || dumpBase.empty() ? "" : dumpBase + "." + name;
+        if (!shufflePass) {
+            ++runCount;
+        }
+    }
+    std::string cwd = startHostCwd;
+    if (std::optional<std::string> dosCwd = dos::getCurrentDirectory()) {
+        cwd = dos::hostPathOf(*dosCwd).value_or(cwd);
+    }
+    std::string errorText;
+    int code = runProgram(corePath, args, cwd, env, errorText);
+    restoreTerminal();
+    if (code < 0) {
+        std::fprintf(stderr, "%s\n", errorText.c_str());
+        return NOT_RUN;
+    }
+    return code;
+}
+
+std::optional<std::vector<std::string>> Launcher::shuffle(PlayList& list,
+                                                          const std::string& playFile, int& code) {
+    int shuffled = runCore({SHUFFLE_ARGUMENT}, true);
+    std::vector<std::string> lines;
+    if (shuffled == 3 && readBatchLines(playFile, lines)) {
+        if (std::optional<PlayList> again = parsePlayList(lines)) {
+            list = *again;
+        }
+    } else if (shuffled == 4) {
+        host.report("the shuffle pass failed (code 4): the songs play in the written order");
+    } else if (shuffled < 0) {
+        code = START_FAILED;
+        return std::nullopt;
+    } else if (exitRowOf(shuffled).action == CoreAction::Outside) {
+        std::fprintf(stderr, "%s\n", outsideCodeMessage(shuffled).c_str());
+        code = shuffled;
+        return std::nullopt;
+    }
+    return std::vector<std::string>{};
+}
+
+std::optional<std::vector<std::string>> Launcher::play(const ExitRow& row,
+                                                       const std::string& playFile, int& code) {
+    BatchInterpreter interpreter(host);
+    BatchOutcome outcome;
+    if (row.action == CoreAction::RunBatch) {
+        outcome = interpreter.runFile(playFile);
+    } else {
+        std::vector<std::string> lines;
+        std::optional<PlayList> list;
+        if (!readBatchLines(playFile, lines)) {
+            host.report("no play file was written: nothing plays");
+        } else if (!(list = parsePlayList(lines))) {
+            host.report("the play file is no play list: nothing plays");
+        } else if (list->random && !shuffle(*list, playFile, code)) {
+            return std::nullopt;
+        }
+        if (list) {
+            outcome = playPlayList(*list, interpreter, host);
+        }
+    }
+    if (outcome.end == BatchEnd::ReturnToLauncher) {
+        return argumentsOf(outcome.argument);
+    }
+    return argumentsOf(std::string(row.restart));
+}
+
+int Launcher::session(std::vector<std::string> args) {
+    for (;;) {
+        std::string playFile = playFilePath();
+        dos::deleteFile(playFile);
+        int code = runCore(args, false);
+        if (code < 0) {
+            return code == NOT_RUN ? START_FAILED : SCRIPTS_USED_UP;
+        }
+        ExitRow row = exitRowOf(code);
+        switch (row.action) {
+        case CoreAction::Quit:
+        case CoreAction::ShuffleResult:
+            return code;
+        case CoreAction::Outside:
+            std::fprintf(stderr, "%s\n", outsideCodeMessage(code).c_str());
+            return code;
+        case CoreAction::PlayList:
+        case CoreAction::RunBatch: {
+            std::optional<std::vector<std::string>> next = play(row, playFile, code);
+            if (!next) {
+                return code;
+            }
+            args = *next;
+            break;
+        }
+        }
+    }
+}
+
+} // namespace
+
+int runLauncher(const std::vector<std::string>& coreArgs) {
+    Launcher launcher;
+    std::string errorText;
+    if (launcher.setUp(errorText) != 0) {
+        std::fprintf(stderr, "%s\n", errorText.c_str());
+        return START_FAILED;
+    }
+    return launcher.session(coreArgs);
+}
+
+} // namespace orventa::launcher

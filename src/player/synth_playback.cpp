@@ -1,0 +1,250 @@
+// The synthesizer side. The callback never changes the file player's events
+// (a repeat plays them again): it sends the changed values to the
+// synthesizer itself.
+#include "player/synth_playback.h"
+
+#include <fluidsynth.h>
+
+namespace orventa::player {
+namespace {
+
+// GS reset and GM System On, without F0 and F7, as fluid_synth_sysex takes
+// them.
+constexpr char GS_RESET[] = {0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41};
+constexpr char GM_SYSTEM_ON[] = {0x7E, 0x7F, 0x09, 0x01};
+
+struct ReverbPreset {
+    double roomSize;
+    double damping;
+    double width;
+};
+
+// Room, Hall, Plate and Delay as the nearest the FluidSynth reverb comes.
+constexpr ReverbPreset REVERB_MODES[] = {
+    {0.4, 0.5, 0.6}, {0.8, 0.3, 1.0}, {0.6, 0.1, 0.8}, {0.3, 0.0, 0.2}};
+
+void quietLogs() {
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+        fluid_set_log_function(level, nullptr, nullptr);
+    }
+}
+
+void applyReverb(fluid_synth_t* synth, const PlayerSwitches& switches) {
+    if (switches.reverbMode > 0) {
+        const ReverbPreset& preset = REVERB_MODES[switches.reverbMode - 1];
+        fluid_synth_set_reverb_group_roomsize(synth, -1, preset.roomSize);
+        fluid_synth_set_reverb_group_damp(synth, -1, preset.damping);
+        fluid_synth_set_reverb_group_width(synth, -1, preset.width);
+    }
+    if (switches.reverbTime >= 0) {
+        fluid_synth_set_reverb_group_roomsize(synth, -1, 0.2 + 0.1 * switches.reverbTime);
+    }
+    if (switches.reverbLevel >= 0) {
+        fluid_synth_set_reverb_group_level(synth, -1, switches.reverbLevel / 7.0);
+    }
+}
+
+} // namespace
+
+SongPlayback::~SongPlayback() {
+    if (driver != nullptr) {
+        delete_fluid_audio_driver(driver);
+    }
+    if (player != nullptr) {
+        fluid_player_stop(player);
+        delete_fluid_player(player);
+    }
+    if (synth != nullptr) {
+        delete_fluid_synth(synth);
+    }
+    if (settings != nullptr) {
+        delete_fluid_settings(settings);
+    }
+}
+
+int SongPlayback::open(const std::string& soundFontPath, std::string_view smfBytes,
+                       const SmfInfo& smfInfo, const PlayerSwitches& songSwitches,
+                       std::string& errorText) {
+    quietLogs();
+    switches = songSwitches;
+    info = smfInfo;
+    settings = new_fluid_settings();
+    if (settings == nullptr) {
+        errorText = "the synthesizer cannot start";
+        return 3;
+    }
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fluid_settings_setnum(settings, "synth.sample-rate", SAMPLE_RATE);
+    synth = new_fluid_synth(settings);
+    if (synth == nullptr) {
+        errorText = "the synthesizer cannot start";
+        return 3;
+    }
+    if (fluid_synth_sfload(synth, soundFontPath.c_str(), 1) == FLUID_FAILED) {
+        errorText = "the sound font " + soundFontPath + " does not load (ORVENTA_SOUNDFONT)";
+        return 3;
+    }
+    if (switches.sendReset) {
+        const char* reset = switches.gsOff ? GM_SYSTEM_ON : GS_RESET;
+        int length = switches.gsOff ? sizeof GM_SYSTEM_ON : sizeof GS_RESET;
+        fluid_synth_sysex(synth, reset, length, nullptr, nullptr, nullptr, 0);
+    }
+    applyReverb(synth, switches);
+    player = new_fluid_player(synth);
+    if (player == nullptr || fluid_player_add_mem(player, smfBytes.data(), smfBytes.size()) != 0) {
+        errorText = "FluidSynth cannot read the song";
+        return 1;
+    }
+    fluid_player_set_playback_callback(player, onEvent, this);
+    fluid_player_set_loop(player, switches.repeatCount);
+    fluid_player_set_tempo(player, FLUID_PLAYER_TEMPO_INTERNAL, tempoFactor(switches));
+    return 0;
+}
+
+void SongPlayback::startPlayer() {
+    if (switches.fastForwardBar > 1) {
+        if (std::optional<uint32_t> tick = tickOfBar(info, switches.fastForwardBar)) {
+            seekTarget = static_cast<int>(*tick);
+            fluid_player_set_tick_callback(player, onTick, this);
+        }
+    }
+    fluid_player_play(player);
+}
+
+// The file player loads the song in its first step and forgets a seek asked
+// before; the seek is asked at the first tick instead, and the notes of the
+// first step are not sounded.
+int SongPlayback::onTick(void* data, int) {
+    auto* self = static_cast<SongPlayback*>(data);
+    if (!self->seekAsked) {
+        self->seekAsked = true;
+        fluid_player_seek(self->player, self->seekTarget);
+    }
+    return FLUID_OK;
+}
+
+int SongPlayback::startWithAudioDriver(std::string& errorText) {
+    driver = new_fluid_audio_driver(settings, synth);
+    if (driver == nullptr) {
+        errorText = "no audio output could be opened: set ORVENTA_AUDIO=null to play without "
+                    "sound, or ORVENTA_AUDIO=wav:DIR to write WAV files";
+        return 3;
+    }
+    startPlayer();
+    return 0;
+}
+
+void SongPlayback::startRendering() {
+    startPlayer();
+}
+
+void SongPlayback::render(int16_t* stereo, int frames) {
+    fluid_synth_write_s16(synth, frames, stereo, 0, 2, stereo, 1, 2);
+}
+
+bool SongPlayback::playing() const {
+    return player != nullptr && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING;
+}
+
+bool SongPlayback::songEnded() const {
+    if (!playing()) {
+        return true;
+    }
+    // A repeat begins again at tick 0, so only the last play can end early.
+    return switches.repeatCount == 1 &&
+           fluid_player_get_current_tick(player) >= static_cast<int>(info.lastTick);
+}
+
+void SongPlayback::stop() {
+    if (player != nullptr) {
+        fluid_player_stop(player);
+    }
+    if (synth != nullptr) {
+        fluid_synth_all_sounds_off(synth, -1);
+    }
+}
+
+double SongPlayback::elapsedSeconds() const {
+    int tick = player != nullptr ? fluid_player_get_current_tick(player) : 0;
+    return secondsAt(info, static_cast<uint32_t>(tick < 0 ? 0 : tick)) / tempoFactor(switches);
+}
+
+double SongPlayback::totalSeconds() const {
+    return secondsAt(info, info.lastTick) / tempoFactor(switches);
+}
+
+std::array<uint32_t, CHANNELS> SongPlayback::takeActivity() {
+    std::array<uint32_t, CHANNELS> taken{};
+    for (int ch = 0; ch < CHANNELS; ++ch) {
+        taken[ch] = activity[ch].exchange(0);
+    }
+    return taken;
+}
+
+PlaybackReport SongPlayback::report() const {
+    PlaybackReport result;
+    int first = firstNote.load();
+    if (first >= 0) {
+        result.firstNoteChannel = first >> 8;
+        result.firstNoteKey = first & 0xFF;
+    }
+    for (int ch = 0; ch < CHANNELS; ++ch) {
+        result.notesByChannel[ch] = notes[ch].load();
+    }
+    return result;
+}
+
+int SongPlayback::onEvent(void* data, fluid_midi_event_t* event) {
+    return static_cast<SongPlayback*>(data)->forward(event);
+}
+
+int SongPlayback::forward(fluid_midi_event_t* event) {
+    int type = fluid_midi_event_get_type(event);
+    if (type < 0x80 || type >= 0xF0) {
+        return fluid_synth_handle_midi_event(synth, event);
+    }
+    int channel = fluid_midi_event_get_channel(event) & 0x0F;
+    int out = switches.channelMap[channel];
+    if ((switches.mutedChannels >> channel & 1) != 0 || out == NOT_PLAYED) {
+        return FLUID_OK;
+    }
+    int key = fluid_midi_event_get_key(event);
+    if (type == 0x80 || type == 0x90 || type == 0xA0) {
+        if (out != RHYTHM_CHANNEL) {
+            key += switches.transpose;
+        }
+        if (key < 0 || key > 127) {
+            return FLUID_OK; // moved off the keyboard: not sounded
+        }
+    }
+    switch (type) {
+    case 0x90:
+        if (fluid_midi_event_get_velocity(event) > 0 && seekTarget > 0 && !seekAsked) {
+            return FLUID_OK;
+        }
+        if (fluid_midi_event_get_velocity(event) > 0) {
+            int none = -1;
+            firstNote.compare_exchange_strong(none, out << 8 | key);
+            ++notes[out];
+            ++activity[out];
+            return fluid_synth_noteon(synth, out, key, fluid_midi_event_get_velocity(event));
+        }
+        return fluid_synth_noteoff(synth, out, key);
+    case 0x80:
+        return fluid_synth_noteoff(synth, out, key);
+    case 0xA0:
+        return fluid_synth_key_pressure(synth, out, key, fluid_midi_event_get_value(event));
+    case 0xB0:
+        return fluid_synth_cc(synth, out, fluid_midi_event_get_control(event),
+                              fluid_midi_event_get_value(event));
+    case 0xC0:
+        return fluid_synth_program_change(synth, out, fluid_midi_event_get_program(event));
+    case 0xD0:
+        return fluid_synth_channel_pressure(synth, out, fluid_midi_event_get_program(event));
+    default:
+        return fluid_synth_pitch_bend(synth, out, fluid_midi_event_get_pitch(event));
+    }
+}
+
+} // namespace orventa::player

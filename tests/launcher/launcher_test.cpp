@@ -1,0 +1,176 @@
+// The launcher as a process, with a fake core beside it: the exit-code table
+// row by row, the shuffle pass, the play file of an earlier run, the private
+// temporary directory and headless key scripts across runs.
+#include "launcher_fixture.h"
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <thread>
+
+namespace orventa::launcher {
+namespace {
+
+using namespace testing;
+
+class LauncherTest : public LauncherFixture {};
+
+TEST_F(LauncherTest, EachExitCodeDecidesTheNextRun) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> runs;
+        int exitCode;
+        std::vector<std::string> args;  // of each run
+        std::vector<std::string> songs; // the player's calls, in order
+    };
+    const std::string list = PLAY_LIST, random = RANDOM_LIST;
+    const Case cases[] = {
+        {"0 quits", {"0"}, 0, {""}, {}},
+        {"1 plays the list, then CUR", {"1\n" + list, "0"}, 0, {"", "CUR"}, {"ONE", "TWO"}},
+        {"9 plays the list, then ALL", {"9\n" + list, "0"}, 0, {"", "ALL"}, {"ONE", "TWO"}},
+        {"2 runs the batch, which restarts",
+         {"2\n" + std::string(LOOPING_BATCH), "0"},
+         0,
+         {"", "CUR"},
+         {"ONE"}},
+        {"10 runs a batch that does not restart: ALL",
+         {"10\nECHO OFF\npeluxv3.exe /E ONE.MID\n", "0"},
+         0,
+         {"", "ALL"},
+         {"ONE"}},
+        {"RANDOMMODE: the shuffle pass first",
+         {"1\n" + random, "3\n" + std::string(SHUFFLED_LIST), "0"},
+         0,
+         {"", "3", "CUR"},
+         {"TWO", "ONE"}},
+        {"a failed shuffle plays the written order",
+         {"1\n" + random, "4", "0"},
+         0,
+         {"", "3", "CUR"},
+         {"ONE", "TWO"}},
+        {"no play file written: nothing replays",
+         {"1\n" + list, "1", "0"},
+         0,
+         {"", "CUR", "CUR"},
+         {"ONE", "TWO"}},
+        {"74 ends", {"74"}, 74, {""}, {}},
+        {"78 ends", {"1\n" + list, "78"}, 78, {"", "CUR"}, {"ONE", "TWO"}},
+        {"124 ends", {"124"}, 124, {""}, {}},
+        {"a signal ends", {"signal"}, 128 + SIGTERM, {""}, {}},
+        {"an outside code in the shuffle pass ends", {"1\n" + random, "74"}, 74, {"", "3"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(root / "core");
+        fs::create_directory(root / "core");
+        fs::remove(root / "player.log");
+        setRuns(c.runs);
+        LauncherRun result = run();
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        EXPECT_EQ(fieldOf(coreLog(), "args"), c.args);
+        std::vector<std::string> songs;
+        for (const std::string& line : playerLog()) {
+            songs.push_back(line.substr(line.rfind('\\') + 1, 3));
+        }
+        EXPECT_EQ(songs, c.songs);
+        if (c.exitCode > 4) {
+            EXPECT_NE(result.output.find("orventa: orventa-core ended with code " +
+                                         std::to_string(c.exitCode)),
+                      std::string::npos)
+                << result.output;
+        }
+    }
+}
+
+TEST_F(LauncherTest, ThePlayFileOfAnEarlierRunIsGoneBeforeEachRun) {
+    setRuns({"1\n" + std::string(PLAY_LIST), "1", "0"});
+    run();
+    EXPECT_EQ(fieldOf(coreLog(), "waiting"), (std::vector<std::string>{"0", "0", "0"}));
+    fs::remove(root / "core/log");
+    EXPECT_NE(run().output.find("no play file was written"), std::string::npos);
+}
+
+TEST_F(LauncherTest, TheCoreStartsWhereTheBatchLeftTheCurrentDirectory) {
+    setRuns({"2\n" + std::string(LOOPING_BATCH), "1\n" + std::string(PLAY_LIST), "0"});
+    run("cur");
+    EXPECT_EQ(fieldOf(coreLog(), "args"), (std::vector<std::string>{"cur", "CUR", "CUR"}));
+    EXPECT_EQ(fieldOf(coreLog(), "cwd"),
+              (std::vector<std::string>{"A:\\", "A:\\TOOLS", "A:\\MUSIC"}));
+    std::vector<std::string> player = playerLog();
+    ASSERT_EQ(player.size(), 3u);
+    EXPECT_EQ(player[2], "0\tA:\\MUSIC\\TWO.MID\t/E /KT2\t/E /KT2");
+}
+
+TEST_F(LauncherTest, APrivateTemporaryDirectoryUnlessTheUserNamedOne) {
+    setRuns({"1\n" + std::string(PLAY_LIST), "0"});
+    run();
+    std::vector<std::string> log = coreLog();
+    EXPECT_EQ(fieldOf(log, "tmp"), (std::vector<std::string>{"Z:\\", "Z:\\"}));
+    EXPECT_EQ(fieldOf(log, "mode"), (std::vector<std::string>{"700", "700"}));
+    std::string privateHost = fieldOf(log, "host")[0];
+    EXPECT_FALSE(fs::exists(privateHost)) << privateHost;
+    EXPECT_NE(privateHost.find("orventa-"), std::string::npos);
+
+    fs::remove(root / "core/log");
+    fs::create_directory(root / "drive/TEMP");
+    run("", "TEMP=" + (root / "drive/TEMP").string());
+    log = coreLog();
+    EXPECT_EQ(fieldOf(log, "tmp"), (std::vector<std::string>{"A:\\TEMP", "A:\\TEMP"}));
+    EXPECT_EQ(playerLog().size(), 4u);
+}
+
+TEST_F(LauncherTest, ThePrivateDirectoryGoesAlsoWhenTheLauncherIsKilled) {
+    setRuns({"sleep"});
+    std::string command =
+        "cd " + (root / "drive").string() +
+        " && exec env -u TMP -u TEMP ORVENTA_DRIVES=A=" + (root / "drive").string() +
+        " FAKE_CORE_DIR=" + (root / "core").string() + " " + (root / "bin/orventa").string() +
+        " >/dev/null 2>&1 & echo $!";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    int launcher = 0;
+    ASSERT_EQ(std::fscanf(pipe, "%d", &launcher), 1);
+    pclose(pipe);
+    auto waitUntil = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !coreLog().empty(); }));
+    std::string privateHost = fieldOf(coreLog(), "host")[0];
+    int core = std::stoi(fieldOf(coreLog(), "pid")[0]);
+    EXPECT_TRUE(fs::exists(privateHost));
+    kill(launcher, SIGKILL);
+    EXPECT_TRUE(waitUntil([&] { return !fs::exists(privateHost); })) << privateHost;
+    kill(core, SIGKILL);
+}
+
+TEST_F(LauncherTest, HeadlessRunsTakeOneKeyScriptEach) {
+    std::ofstream(root / "keys") << "RETURN # first\n---\nESC Y\n";
+    setRuns({"1\n" + std::string(PLAY_LIST), "1\n" + std::string(PLAY_LIST),
+             "1\n" + std::string(PLAY_LIST)});
+    LauncherRun result = run("", "ORVENTA_KEYS=" + (root / "keys").string() +
+                                     " ORVENTA_DUMP=" + (root / "dump").string());
+    EXPECT_EQ(result.exitCode, 124);
+    EXPECT_NE(result.output.find("orventa: the key scripts are used up"), std::string::npos);
+    std::vector<std::string> log = coreLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].find("keys=RETURN # first  dump=" + (root / "dump.1").string()),
+              std::string::npos)
+        << log[0];
+    EXPECT_NE(log[1].find("keys=ESC Y  dump=" + (root / "dump.2").string()), std::string::npos)
+        << log[1];
+}
+
+TEST_F(LauncherTest, HelpAndVersion) {
+    LauncherRun help = run("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("usage: orventa"), std::string::npos);
+    LauncherRun version = run("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output.rfind("orventa 3.2", 0), 0u);
+    EXPECT_FALSE(fs::exists(root / "core/log"));
+}
+
+} // namespace
+} // namespace orventa::launcher
