@@ -18,12 +18,12 @@ bool writeAll(dos::DosFile* file, std::string_view bytes) {
 
 } // namespace
 
-std::optional<std::string> readSongFile(std::string_view dosPath) {
+int readSongFile(std::string_view dosPath, std::string& bytes) {
     dos::DosFile* file = dos::openFile(dosPath, "rb");
     if (file == nullptr) {
-        return std::nullopt;
+        return SONG_NOT_OPENED;
     }
-    std::string bytes;
+    bytes.clear();
     std::size_t got = 0;
     do {
         bytes.resize(bytes.size() + READ_CHUNK);
@@ -32,10 +32,7 @@ std::optional<std::string> readSongFile(std::string_view dosPath) {
     } while (got == READ_CHUNK);
     const bool failed = dos::hasError(file);
     dos::closeFile(file);
-    if (failed) {
-        return std::nullopt;
-    }
-    return bytes;
+    return failed ? SONG_READ_FAILED : SONG_READ;
 }
 
 std::string backupPathOf(std::string_view songPath) {

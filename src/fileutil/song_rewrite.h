@@ -6,14 +6,18 @@
 // or its new ones, and NAME.BAK its old bytes or the song's previous ones.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace orventa {
 
-// The whole file in binary; nullopt when it does not open or a read fails.
-std::optional<std::string> readSongFile(std::string_view dosPath);
+// Results of readSongFile.
+constexpr int SONG_READ = 0;
+constexpr int SONG_NOT_OPENED = 1;
+constexpr int SONG_READ_FAILED = -1;
+
+// The whole file in binary into bytes.
+int readSongFile(std::string_view dosPath, std::string& bytes);
 
 // The song's drive, directory and base name with ".BAK" (SONG.MID gives
 // SONG.BAK; SONG.MID and SONG.RCP share one).

@@ -65,13 +65,14 @@ int writeAndReport(const SongEntry& song, TitleFormat format) {
 } // namespace
 
 TitleChange runTitleWriter(const SongEntry& song, TitleFormat format, TitleAsker ask) {
-    const std::optional<std::string> oldBytes = readSongFile(song.path);
-    if (!oldBytes) {
-        return TitleChange::Untouched;
+    std::string oldBytes;
+    const int read = readSongFile(song.path, oldBytes);
+    if (read != SONG_READ) {
+        return read == SONG_NOT_OPENED ? TitleChange::Untouched : TitleChange::NotChanged;
     }
-    const std::size_t length = titleLengthOf(format, *oldBytes);
+    const std::size_t length = titleLengthOf(format, oldBytes);
     // Every check is made on the bytes read, before the title is asked for.
-    const TitleEdit trial = editTitle(format, *oldBytes, std::string(length, ' '));
+    const TitleEdit trial = editTitle(format, oldBytes, std::string(length, ' '));
     if (trial.refusal == EditRefusal::NotThisFormat) {
         return TitleChange::Untouched;
     }
@@ -81,16 +82,16 @@ TitleChange runTitleWriter(const SongEntry& song, TitleFormat format, TitleAsker
     const WriterRow& writer = writerOf(format);
     const std::string oldTitle = writer.showsCatalogueTitle
                                      ? std::string(song.title, strnlen(song.title, TITLE_BYTES))
-                                     : storedTitleOf(format, *oldBytes);
+                                     : storedTitleOf(format, oldBytes);
     std::string newTitle;
     if (ask(newTitle, length, codepage::sjis(writer.windowTitle), oldTitle) != 0 ||
         newTitle.size() != length) {
         return TitleChange::Untouched;
     }
-    const TitleEdit edit = editTitle(format, *oldBytes, newTitle);
+    const TitleEdit edit = editTitle(format, oldBytes, newTitle);
     static const std::string busyText = codepage::sjis("   タイトルの書き換え中です   ");
     const bool busy = showBusyMessage(busyText) == 0;
-    const int replaced = replaceSongFile(song.path, *oldBytes, edit.bytes);
+    const int replaced = replaceSongFile(song.path, oldBytes, edit.bytes);
     closeIfOpen(busy);
     return replaced == 0 ? TitleChange::Changed : TitleChange::NotChanged;
 }

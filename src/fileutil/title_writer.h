@@ -14,8 +14,8 @@ namespace orventa {
 
 enum class TitleChange {
     Changed,    // the song holds the new title, NAME.BAK its previous bytes
-    Untouched,  // nothing to report: no file, no signature, ESC
-    NotChanged, // the change failed; the song is as it was
+    Untouched,  // nothing to report: the file does not open, no signature, ESC
+    NotChanged, // a read or write failed, or the track is damaged: the song is as it was
 };
 
 // Gives the new title, exactly length bytes, and 0; or 27 for ESC. The
