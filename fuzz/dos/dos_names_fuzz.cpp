@@ -1,7 +1,9 @@
 // Any bytes are host file names ('/' separates them, as no host name holds
 // one): the names a directory of them gets must be valid 8.3 names in upper
-// case, unique, the same on every listing, in host name order, and each must
-// open. Checked on the name list alone and on real files in a drive.
+// case, unique, drawable (no two-byte character the PC-9801 has no glyph
+// for), the same on every listing, in host name order, and each must open. Checked on the name list
+// alone and on real files in a drive.
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/short_names.h"
 
@@ -57,6 +59,12 @@ void checkNames(const std::vector<std::string>& hostNames,
         const std::string& name = dosNames[i];
         check(dos::isShortName(name) && dos::upperSjis(name) == name);
         check(seen.insert(name).second);
+        for (std::size_t k = 0; k < name.size(); ++k) {
+            if (orventa::codepage::PRINTER_LEAD_BYTES.contains(name[k])) {
+                check(orventa::codepage::JIS_LEAD_BYTES.contains(name[k]));
+                ++k;
+            }
+        }
         // A host name already valid 8.3 in upper case is never given another.
         if (dos::isShortName(hostNames[i]) && dos::upperSjis(hostNames[i]) == hostNames[i] &&
             std::all_of(hostNames[i].begin(), hostNames[i].end(),

@@ -59,6 +59,18 @@ bool writeEndRecord(dos::DosFile* recordFile) {
     return dos::writeFile(record.data(), record.size(), recordFile) == record.size();
 }
 
+// After a song the cache drive must still take what the streams hold and
+// keep a reserve: 1024 bytes, and for each file the cluster its last bytes
+// may begin. The end record and the close of a stopped build then always
+// fit, and the files written so far become the new cache.
+bool diskKeepsReserve(const WalkFiles& files) {
+    const std::uint64_t unwritten =
+        dos::unwrittenBytes(files.pathFile) + dos::unwrittenBytes(files.recordFile);
+    const std::uint64_t reserve =
+        FREE_BYTES_NEEDED + 2 * std::uint64_t{dos::diskClusterBytes(files.driveNumber)};
+    return freeBytesOnDrive(files.driveNumber) >= unwritten + reserve;
+}
+
 int walkOwnFiles(std::string_view directory, std::string_view pattern, std::uint8_t attributes,
                  const WalkFiles& files) {
     const std::string dir(directory);
@@ -72,7 +84,7 @@ int walkOwnFiles(std::string_view directory, std::string_view pattern, std::uint
             return WALK_DISK_FULL;
         }
         ++cacheBuildState.songsWritten;
-        if (freeBytesOnDrive(files.driveNumber) < FREE_BYTES_NEEDED) {
+        if (!diskKeepsReserve(files)) {
             return WALK_DISK_FULL;
         }
         if (cacheBuildState.songsWritten >= songTable.songLimit) {
@@ -131,15 +143,6 @@ void checkCachedTexts(SongEntry& entry) {
     }
 }
 
-bool fileExists(const std::string& dosPath) {
-    dos::FindData found;
-    return dos::findFirst(dosPath, 0, found) == 0;
-}
-
-bool removeFile(const std::string& dosPath) {
-    return dos::deleteFile(dosPath) == 0 || !fileExists(dosPath);
-}
-
 int walkDrives(std::string_view driveLetters, const WalkFiles& files) {
     for (const char letter : driveLetters) {
         if (cacheBuildState.songsWritten >= songTable.songLimit) {
@@ -156,21 +159,16 @@ int walkDrives(std::string_view driveLetters, const WalkFiles& files) {
     return WALK_DONE;
 }
 
-// Both files are synced before the old pair is touched, so a failing write
-// leaves the old pair; the path file goes first and comes back last.
-bool replaceCacheFiles(dos::DosFile* pathFile, dos::DosFile* recordFile,
-                       const std::string& cacheDir) {
-    if (!writeEndRecord(recordFile) || dos::syncWholeFile(recordFile) != 0 ||
-        dos::syncWholeFile(pathFile) != 0 || !removeFile(cacheDir + PATH_FILE)) {
+// The pair is replaced as one: whatever fails, the old pair or the new pair
+// stands, never one of each.
+bool replaceCacheFiles(dos::DosFile* pathFile, dos::DosFile* recordFile) {
+    if (!writeEndRecord(recordFile)) {
         dos::abandonWholeFile(pathFile);
         dos::abandonWholeFile(recordFile);
         return false;
     }
-    if (dos::commitWholeFile(recordFile) != 0) {
-        dos::abandonWholeFile(pathFile);
-        return false;
-    }
-    return dos::commitWholeFile(pathFile) == 0;
+    dos::DosFile* const pair[] = {recordFile, pathFile};
+    return dos::commitWholeFiles(pair) == 0;
 }
 
 int writeCacheFiles(std::string_view driveLetters, const std::string& cacheDir,
@@ -188,7 +186,7 @@ int writeCacheFiles(std::string_view driveLetters, const std::string& cacheDir,
     cacheBuildState.walkPath.clear();
     const int result = walkDrives(
         driveLetters, WalkFiles{pathFile, recordFile, driveNumberOf(cacheDir), observer});
-    return replaceCacheFiles(pathFile, recordFile, cacheDir) ? result : -1;
+    return replaceCacheFiles(pathFile, recordFile) ? result : -1;
 }
 
 } // namespace

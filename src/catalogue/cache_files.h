@@ -40,12 +40,11 @@ class CacheBuildObserver {
 // Walks the root of every drive of driveLetters ("ACD": DOS's drive list in
 // its order) while fewer than songLimit songs are written, writing both cache
 // files and telling the observer of its progress and its stop. The files end
-// with the end record. Each is written whole beside its old one; the record
-// file replaces its old one first and the path file last, after the old
-// path file is gone: start-up takes a path file for a usable cache, so
-// whatever fails, a path file never stands beside records that are not its
-// own. Returns WALK_DONE, WALK_SONG_LIMIT or WALK_DISK_FULL, or -1 when a
-// cache file could not be created or replaced. formatFilter is not applied.
+// with the end record. Both are written whole beside the old ones and
+// replace them as one pair: whatever fails, the old pair or the new pair
+// stands, never one of each and never none. Returns WALK_DONE,
+// WALK_SONG_LIMIT or WALK_DISK_FULL, or -1 when a cache file could not be
+// created or replaced (the old pair kept). formatFilter is not applied.
 int buildCache(std::string_view driveLetters, CacheBuildObserver& observer);
 
 // The build under way: the number of songs written (walkDirectory stops at
@@ -62,8 +61,9 @@ extern CacheBuildState cacheBuildState;
 // elsewhere is followed: each song file's path as a line of pathFile and its
 // record to recordFile. Tells the observer of each directory entered.
 // Returns WALK_SONG_LIMIT as soon as songLimit songs are written,
-// WALK_DISK_FULL when the cache drive (driveNumber, 1 = A:, 0 = current) has
-// less than 1024 bytes free after a song or a write failed, else WALK_DONE.
+// WALK_DISK_FULL when a write failed or, after a song, the cache drive
+// (driveNumber, 1 = A:, 0 = current) could not take what the files still
+// hold and keep 1024 bytes and a cluster for each file; else WALK_DONE.
 int walkDirectory(std::string_view directory, std::string_view pattern, std::uint8_t attributes,
                   dos::DosFile* pathFile, dos::DosFile* recordFile, int driveNumber,
                   CacheBuildObserver& observer);

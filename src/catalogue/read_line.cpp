@@ -14,7 +14,12 @@ int readLine(char (&buffer)[READ_LINE_BYTES], dos::DosFile* file) {
         return -1;
     }
     std::size_t length = 0;
+    std::size_t scanned = 0;
     for (; byte != -1 && byte != '\n'; byte = dos::readChar(file)) {
+        if (++scanned > READ_LINE_SCAN_MAX) {
+            buffer[0] = '\0';
+            return -1;
+        }
         if (length < READ_LINE_BYTES - 1) {
             buffer[length++] = static_cast<char>(byte);
         }

@@ -3,9 +3,11 @@
 // changes itself; what an action leaves to draw is in its reactions.
 #include "control/list_keys.h"
 
+#include "browse/drive_selection.h"
 #include "catalogue/song_table.h"
 #include "control/exit_code.h"
 #include "control/main_list_loop.h"
+#include "control/play_command.h"
 #include "fileutil/file_menu.h"
 #include "fileutil/list_files.h"
 #include "fileutil/title_change.h"
@@ -15,6 +17,8 @@
 #include "listview/search.h"
 #include "listview/sort_list.h"
 #include "listview/status_line.h"
+#include "play/autoplay_batch.h"
+#include "play/option_files.h"
 
 namespace orventa {
 
@@ -58,6 +62,15 @@ template <SongCompare compare, int orderMode> ListReactions directSort() {
 }
 ListReactions shuffle() {
     shuffleList(listView.listTop);
+    return {};
+}
+
+ListReactions optionFiles() {
+    writeOptionFiles();
+    return {};
+}
+ListReactions autoplayBatch() {
+    writeAutoplayBatch();
     return {};
 }
 
@@ -133,9 +146,15 @@ constexpr ListKeyBinding LIST_KEYS[] = {
     {keys(letterKeys('F'), KEYCODE_F9), true, onCursorThen<fileMenu>},
     {keys(charKey('^')), true, titleList},
     {keys(letterKeys('N')), true, onCursorThen<changeTitle>},
+    // Files beside the songs, and play.
+    {keys(letterKeys('O')), true, optionFiles},
+    {keys(letterKeys('B')), true, autoplayBatch},
+    {keys(letterKeys('P'), KEYCODE_RETURN, KEYCODE_F5), true, playCommand},
     // Play modes, help and quit.
     {keys(letterKeys('E'), KEYCODE_F8), false, then<toggleBatchMode, REACT_NONE>},
     {keys(KEYCODE_BS), false, then<toggleRepeatMode, REACT_NONE>},
+    // The list's source.
+    {keys(letterKeys('D'), KEYCODE_F10), false, changeListSource},
     {keys(KEYCODE_HELP), false, help},
     {keys(KEYCODE_ESC), false, quit},
 };

@@ -14,6 +14,7 @@
 #include "listview/status_line.h"
 #include "platform/dos/dos.h"
 #include "platform/pc98/pc98.h"
+#include "play/shuffle_pass.h"
 #include "screen/fields.h"
 #include "screen/text_screen.h"
 #include "settings/player_options.h"
@@ -95,13 +96,13 @@ int prepareMachine(int argc, const char* const* argv) {
     return 0;
 }
 
-// Until the play subsystem is built there is no shuffle pass to run: the
-// play list file is left untouched and the caller is told it was not
-// shuffled.
+// The shuffle pass leaves the cursor hidden and the function-key row as it
+// found it.
 [[noreturn]] void runShufflePass() {
+    const ExitCode code = shufflePlayList() == 0 ? ExitCode::Shuffled : ExitCode::ShuffleFailed;
     pc98::unhookInterrupts();
     pc98::stopPlatform();
-    std::exit(static_cast<int>(ExitCode::ShuffleFailed));
+    std::exit(static_cast<int>(code));
 }
 
 void startScreen() {

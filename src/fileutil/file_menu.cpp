@@ -4,6 +4,8 @@
 #include "fileutil/list_files.h"
 #include "fileutil/title_change.h"
 #include "platform/codepage/codepage.h"
+#include "play/autoplay_batch.h"
+#include "play/option_files.h"
 #include "screen/fields.h"
 
 #include <array>
@@ -22,6 +24,10 @@ struct MenuCommand {
     ListReactions (*run)(int& listTop, int& listRow);
 };
 
+ListReactions optionFiles(int&, int&) {
+    writeOptionFiles();
+    return {};
+}
 ListReactions titleList(int&, int&) {
     writeTitleList();
     return {};
@@ -30,10 +36,14 @@ ListReactions dirList(int&, int&) {
     writeDirList();
     return {};
 }
+ListReactions autoplayBatch(int&, int&) {
+    writeAutoplayBatch();
+    return {};
+}
 
 constexpr MenuCommand COMMANDS[] = {
-    {"タイトルファイルリストの作成", titleList},
-    {"ディレクトリーリストの作成", dirList},
+    {"ＯＰＴファイルの生成", optionFiles},   {"タイトルファイルリストの作成", titleList},
+    {"ディレクトリーリストの作成", dirList}, {"バッチファイルの作成", autoplayBatch},
     {"タイトルの変更", changeTitle},
 };
 

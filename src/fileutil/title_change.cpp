@@ -1,6 +1,7 @@
 // The title window, the writers of every format and the title command.
 #include "fileutil/title_change.h"
 
+#include "browse/drive_selection.h"
 #include "fileutil/song_rewrite.h"
 #include "fileutil/title_writer.h"
 #include "help/help_viewer.h"
@@ -183,7 +184,7 @@ ListReactions changeTitle(int& listTop, int& listRow) {
         return {};
     }
     const SongEntry& song = *songTable.viewTable[listTop + listRow];
-    const uint16_t status = dos::driveStatus(song.path);
+    const int status = driveStatus(song.path);
     if (status == dos::DRIVE_NOT_READY) {
         return {};
     }

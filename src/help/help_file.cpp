@@ -89,7 +89,8 @@ std::optional<HelpTopic> readTopic(const LineSource& nextLine, int topic) {
 LineSource fileLines(dos::DosFile* file) {
     return [file]() -> std::optional<std::string> {
         char buffer[127];
-        if (!dos::readLine(buffer, sizeof buffer, file)) {
+        if (dos::tellFile(file) >= HELP_FILE_SCAN_MAX ||
+            !dos::readLine(buffer, sizeof buffer, file)) {
             return std::nullopt;
         }
         std::string line(buffer);

@@ -38,8 +38,12 @@ int topicNumber(std::string_view headLine);
 // runs to the end of the file; one longer than HELP_MAX_LINES is cut there.
 std::optional<HelpTopic> readTopic(const LineSource& nextLine, int topic);
 
+// Far more than the help file the system is given: a file larger than this
+// is read only up to here, so that a HELP key never waits on a scan of it.
+constexpr long HELP_FILE_SCAN_MAX = 1024 * 1024;
+
 // Lines of a DOS text file as the system's own readLine gives them (at most
-// 126 bytes at a time).
+// 126 bytes at a time), up to HELP_FILE_SCAN_MAX bytes of the file.
 LineSource fileLines(dos::DosFile* file);
 
 // The help file opened for reading: found by the program search (current

@@ -1,6 +1,7 @@
 // Whole runs of the file commands: N changes the title of the song under the
 // cursor and the list shows it; F (and f·9) opens the file menu, whose items
-// write the title and directory lists; ^ writes the title list at once.
+// write the option files, the title and directory lists and the autoplay
+// batch, or change the title; ^ writes the title list at once.
 #include "e2e_harness.h"
 
 #include <fstream>
@@ -60,30 +61,41 @@ TEST_F(FileCommands, NChangesTheTitleAndTheListShowsIt) {
     EXPECT_EQ(readFixture("SONG01.MID").find("Red"), std::string::npos);
 }
 
-TEST_F(FileCommands, FileMenuWritesTheListsAndChangesTheTitle) {
+TEST_F(FileCommands, FileMenuRunsEachOfItsCommands) {
     RunResult menu = run({}, "F");
     ASSERT_EQ(menu.exitCode, SCRIPT_USED_UP) << menu.errorText;
-    EXPECT_EQ(charRows(menu.dump, 9, 13),
+    EXPECT_EQ(charRows(menu.dump, 9, 15),
               R"(      │                           ファイル処理                       │          |
+      │              ＯＰＴファイルの生成                            │          |
       │              タイトルファイルリストの作成                    │          |
       │              ディレクトリーリストの作成                      │          |
+      │              バッチファイルの作成                            │          |
       │              タイトルの変更                                  │          |
       │          ↑ ↓ ：カーソル移動   改行：決定   ＥＳＣ：中止      │          |
 )");
 
     const std::string ttl = "0001 | SONG01  .MID | Tune 01";
-    RunResult titles = run({}, "F RETURN");
+    RunResult titles = run({}, "F DOWN RETURN");
     ASSERT_EQ(titles.exitCode, SCRIPT_USED_UP) << titles.errorText;
     EXPECT_NE(readFixture("ORVENTA.TTL").find(ttl), std::string::npos);
     fs::remove(root / "ORVENTA.TTL");
 
-    RunResult dirs = run({}, "F9 DOWN RETURN");
+    RunResult dirs = run({}, "F9 DOWN DOWN RETURN");
     ASSERT_EQ(dirs.exitCode, SCRIPT_USED_UP) << dirs.errorText;
     EXPECT_NE(readFixture("ORVENTA.DIR").find("0002 | A:\\SONG02.MID"), std::string::npos);
 
     RunResult caret = run({}, "^");
     ASSERT_EQ(caret.exitCode, SCRIPT_USED_UP) << caret.errorText;
     EXPECT_NE(readFixture("ORVENTA.TTL").find(ttl), std::string::npos);
+
+    RunResult options = run({}, "SPACE F RETURN");
+    ASSERT_EQ(options.exitCode, SCRIPT_USED_UP) << options.errorText;
+    EXPECT_TRUE(fs::exists(root / "SONG01.OPT"));
+    EXPECT_FALSE(fs::exists(root / "SONG02.OPT")) << "only the marked song";
+
+    RunResult batch = run({}, "SPACE F UP UP RETURN =Mine RETURN");
+    ASSERT_EQ(batch.exitCode, SCRIPT_USED_UP) << batch.errorText;
+    EXPECT_EQ(readFixture("autoplay.bat").substr(0, 9), ":TTLMine ");
 
     RunResult retitled = run({}, "F UP RETURN =Green RETURN");
     ASSERT_EQ(retitled.exitCode, SCRIPT_USED_UP) << retitled.errorText;

@@ -30,6 +30,17 @@ std::string lineOf(const std::string& text, int n) {
     return "";
 }
 
+// The attributes in force where text starts in a capture-pane -e, which
+// gives them whole at each change: "0;1;4" bold and underline, "0" none.
+std::string styleAt(const std::string& styled, const std::string& text) {
+    std::string before = styled.substr(0, styled.find(text));
+    size_t change = before.rfind("\x1b[0");
+    if (change == std::string::npos) {
+        return "";
+    }
+    return before.substr(change + 2, before.find('m', change) - change - 2);
+}
+
 class RealTerminal : public E2eTest {
   protected:
     void SetUp() override {
@@ -46,7 +57,7 @@ class RealTerminal : public E2eTest {
         E2eTest::TearDown();
     }
 
-    void start() {
+    void start(const std::string& term = "xterm-256color") {
         std::ofstream(root / "run.sh")
             << "before=$(stty -g)\n"
                "\"$1\"\n"
@@ -54,10 +65,9 @@ class RealTerminal : public E2eTest {
                "[ \"$(stty -g)\" = \"$before\" ] && m=same || m=changed\n"
                "echo \"ended $status, terminal modes $m\"\n"
                "exec sleep 60\n";
-        shellOutput(
-            server_ + " -f /dev/null new-session -d -x 100 -y 30 'cd " + root.string() +
-            " && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC0 TERM=xterm-256color ORVENTA_DRIVES=A=" +
-            root.string() + " sh run.sh " + coreProgram() + "'");
+        shellOutput(server_ + " -f /dev/null new-session -d -x 100 -y 30 'cd " + root.string() +
+                    " && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC0 TERM=" + term +
+                    " ORVENTA_DRIVES=A=" + root.string() + " sh run.sh " + coreProgram() + "'");
     }
     std::string pane(const std::string& flags = "") {
         return shellOutput(server_ + " capture-pane -p " + flags + " 2>/dev/null");
@@ -96,6 +106,32 @@ TEST_F(RealTerminal, ShowsTheListAndQuitsCleanly) {
     ASSERT_TRUE(waitFor("Yes")) << pane();
     shellOutput(server_ + " send-keys y");
     EXPECT_TRUE(waitFor("ended 0, terminal modes same")) << pane();
+}
+
+// Without colours the marks are bold and underlined and the bar reverse, so
+// that a marked row, the bar and the bar on a marked row differ. vt100 has no
+// alternate screen either: at the end the screen is cleared and the cursor
+// is at the top-left.
+TEST_F(RealTerminal, MonochromeTerminalTellsMarksFromTheBarAndIsLeftCleared) {
+    writeSmf("A.MID", "One", NOON_1995_03_01);
+    writeSmf("B.MID", "Two", NOON_1995_03_01);
+    writeSmf("C.MID", "Three", NOON_1995_03_01);
+    start("vt100");
+    ASSERT_TRUE(waitFor("Pelux Utility REVIVIV  Ver.3.2")) << pane();
+    // A marked, B marked under the bar, C plain.
+    shellOutput(server_ + " send-keys Space Down Space");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string styled = pane("-e");
+    EXPECT_EQ(styleAt(styled, " 0001 "), "0;1;4") << styled;
+    EXPECT_EQ(styleAt(styled, " 0002 "), "0;4;7") << styled;
+    EXPECT_EQ(styleAt(styled, " 0003 "), "0") << styled;
+
+    shellOutput(server_ + " send-keys Escape");
+    ASSERT_TRUE(waitFor("Yes")) << pane();
+    shellOutput(server_ + " send-keys y");
+    ASSERT_TRUE(waitFor("ended 0, terminal modes same")) << pane();
+    EXPECT_EQ(lineOf(pane(), 1), "ended 0, terminal modes same") << pane();
+    EXPECT_EQ(pane().find("Pelux"), std::string::npos) << pane();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "e2e_harness.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace orventa::e2e {
@@ -288,22 +289,61 @@ TEST_F(Orventa, DriveModeFollowsTheCacheAndTheArgument) {
 
 TEST_F(Orventa, BadStartsEndWithAMessage) {
     fs::create_directories(root / "SUB");
+    // Larger than any key script: a sparse file reads as zeros.
+    const fs::path hugeKeys = root.string() + ".keys";
+    std::ofstream{hugeKeys};
+    fs::resize_file(hugeKeys, 17 * 1024 * 1024);
     const struct {
         const char* name;
-        std::string drives;
+        std::map<std::string, std::string> env;
+        const char* shown; // part of the message
     } cases[] = {
-        {"bad drive table", "A=relative/path"},
-        {"start directory on no drive", "A=" + (root / "SUB").string()},
+        {"bad drive table", {{"ORVENTA_DRIVES", "A=relative/path"}}, "relative"},
+        {"start directory on no drive",
+         {{"ORVENTA_DRIVES", "A=" + (root / "SUB").string()}},
+         "on no drive"},
+        {"a newline in the drive table", {{"ORVENTA_DRIVES", "A=/x\nB"}}, "A: /x\\nB is not"},
+        {"key script a directory", {{"ORVENTA_KEYS", root.string()}}, "Is a directory"},
+        {"key script without end", {{"ORVENTA_KEYS", "/dev/zero"}}, "larger than 16 MB"},
+        {"key script too large", {{"ORVENTA_KEYS", hugeKeys.string()}}, "larger than 16 MB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RunResult r = run({}, "", {{"ORVENTA_DRIVES", c.drives}});
+        RunResult r = run({}, "", c.env);
         EXPECT_EQ(r.exitCode, 78) << "not a play code";
         EXPECT_EQ(r.errorText.rfind("orventa: ", 0), 0u) << r.errorText;
         EXPECT_EQ(r.errorText.find("orventa: orventa:"), std::string::npos) << r.errorText;
         EXPECT_EQ(std::count(r.errorText.begin(), r.errorText.end(), '\n'), 1) << r.errorText;
+        EXPECT_NE(r.errorText.find(c.shown), std::string::npos) << r.errorText;
         EXPECT_EQ(r.dump, "");
     }
+    fs::remove(hugeKeys);
+}
+
+// A test reading the dump must not pass on a screen that was never written.
+TEST_F(Orventa, ADumpThatCannotBeWrittenEndsWithItsOwnCode) {
+    writeSongs(".", 1);
+    for (const std::string& dump : {root.string(), std::string("/dev/full")}) {
+        SCOPED_TRACE(dump);
+        RunResult r = run({}, "", {{"ORVENTA_DUMP", dump}});
+        EXPECT_EQ(r.exitCode, 73);
+        EXPECT_NE(r.errorText.find("orventa: cannot write the screen dump"), std::string::npos)
+            << r.errorText;
+    }
+}
+
+// A name with a character the PC-9801 cannot draw is listed under an alias
+// of what it can, so that no row loses a cell (① is a narrow glyph in two
+// cells, followed by a blank).
+TEST_F(Orventa, NamesTheScreenCannotDrawAreListedByAlias) {
+    writeSmf("①㈱髙.MID", "Maru", NOON_1995_03_01);
+    writeSmf("髙.MID", "Taka", NOON_1995_03_01);
+    RunResult r = run({}, "");
+    ASSERT_EQ(r.exitCode, SCRIPT_USED_UP) << r.errorText;
+    EXPECT_EQ(
+        charRows(r.dump, 4, 5),
+        " 0001 │ ① ㈱~1  .MID │ Maru                             │ 1995/03/01 │ 12:00:00 |\n"
+        " 0002 │ _~1     .MID │ Taka                             │ 1995/03/01 │ 12:00:00 |\n");
 }
 
 TEST_F(Orventa, ShuffleArgumentEndsAtOnceWithFour) {

@@ -147,6 +147,15 @@ TEST_F(HelpFileLinesTest, TextModeLinesWithoutTheirNewline) {
               (std::vector<std::string>{"a", "b"}));
 }
 
+// A help file far larger than the system's is read up to the bound only.
+TEST_F(HelpFileLinesTest, LinesEndAtTheScanBound) {
+    const std::string filler(HELP_FILE_SCAN_MAX - 8, '\0');
+    std::vector<std::string> lines = readAll("a\r\n" + filler + "\r\nb\r\n" + "after\r\n");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "a");
+    EXPECT_EQ(lines.back(), "b");
+}
+
 TEST_F(HelpFileLinesTest, LongLinesComeInPiecesOf126Bytes) {
     const std::string lines = readAll(std::string(130, 'x') + "\r\n").front();
     EXPECT_EQ(lines.size(), 126u);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,10 @@ uint16_t driveStatus(std::string_view dosPath);
 // Free bytes of a drive (0 = current, 1 = A:), saturated at 0xFFFFFFFF;
 // 0 when there is no such drive or it is not ready.
 uint32_t diskFreeBytes(int driveNumber);
+// Bytes of the drive's allocation unit (bytes per sector times sectors per
+// cluster, as the free-space query gives them); 0 when there is no such
+// drive or it is not ready.
+uint32_t diskClusterBytes(int driveNumber);
 
 // ---- Current drive and directories -----------------------------------------
 
@@ -181,6 +186,10 @@ int closeFile(DosFile* file);
 std::size_t readFile(void* buffer, std::size_t size, DosFile* file);
 std::size_t writeFile(const void* buffer, std::size_t size, DosFile* file);
 
+// The bytes written to the stream that it still holds, not yet handed to
+// the host (in text mode with their CR bytes): what the disk must still take.
+std::size_t unwrittenBytes(const DosFile* file);
+
 // fgets: up to size - 1 bytes, through the first LF, NUL-terminated; nullptr
 // at the end of the file (or an error) with nothing read.
 char* readLine(char* buffer, int size, DosFile* file);
@@ -231,6 +240,15 @@ int commitWholeFile(DosFile* file);
 // before it replaces any. 0, or -1 when a write or the sync failed (the
 // stream is then fit only to be abandoned).
 int syncWholeFile(DosFile* file);
+
+// Puts several whole files in place as one: every target gets its new bytes,
+// or every target keeps its old bytes (and one that did not exist stays
+// missing), whatever call fails. The old files are moved aside under hidden
+// names first, the new ones renamed in, and the old ones deleted at the end
+// (one that cannot be deleted stays under its hidden name). 0, or -1 when a
+// write, sync, close or rename failed. Frees every stream; nullptr among
+// them fails the whole.
+int commitWholeFiles(std::span<DosFile* const> files);
 
 // Closes the stream and removes its temporary; the target is untouched.
 // Frees the stream.

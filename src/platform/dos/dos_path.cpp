@@ -112,10 +112,30 @@ int driveHolding(const std::string& hostPath) {
     return best;
 }
 
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The entry of a host name, its ASCII letters in either case, as paths are.
+const DirEntry* findHostNameIgnoringCase(const DirListing& listing, const std::string& hostName) {
+    if (const DirEntry* e = listing.findHostName(hostName)) {
+        return e;
+    }
+    for (const DirEntry& e : listing.entries) {
+        if (equalIgnoringAsciiCase(e.hostName, hostName)) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
 // Some characters have two Shift-JIS codes (NEC and IBM rows), and a host
 // name keeps only the character: a name not listed as given is looked for
-// in the form its host name lists under, so a file made under a DOS name is
-// found by that name again.
+// in the form its host name lists under, or as the host name it was made
+// under (one listed by its alias, as the screen cannot draw it), so a file
+// made under a DOS name is found by that name again.
 const DirEntry* findComponent(const DirListing& listing, const std::string& dosName) {
     if (const DirEntry* e = listing.find(dosName)) {
         return e;
@@ -125,8 +145,16 @@ const DirEntry* findComponent(const DirListing& listing, const std::string& dosN
         return nullptr;
     }
     auto utf8 = codepage::sjisToUtf8(dosName);
-    auto listed = utf8 ? codepage::utf8ToSjis(*utf8) : std::nullopt;
-    return listed && *listed != dosName ? listing.find(upperSjis(*listed)) : nullptr;
+    if (!utf8) {
+        return nullptr;
+    }
+    auto listed = codepage::utf8ToSjis(*utf8);
+    if (listed && *listed != dosName) {
+        if (const DirEntry* e = listing.find(upperSjis(*listed))) {
+            return e;
+        }
+    }
+    return findHostNameIgnoringCase(listing, *utf8);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The drive table: which host directory each drive letter names, which drives
 // behave like floppy drives, their device codes and status, free space, and
 // the start-up that takes the table and the current directory from the host.
+#include "platform/codepage/message_text.h"
 #include "platform/dos/dos_state.h"
 
 #include <algorithm>
@@ -136,7 +137,7 @@ int startDos(std::string& errorText) {
         std::string reason;
         auto mounts = parseDriveTable(table, reason);
         if (!mounts) {
-            errorText = "orventa: ORVENTA_DRIVES: " + reason;
+            errorText = "orventa: ORVENTA_DRIVES: " + codepage::escapedControls(reason);
             return -1;
         }
         for (const auto& m : *mounts) {
@@ -146,7 +147,7 @@ int startDos(std::string& errorText) {
                            S_ISDIR(st.st_mode);
             if (!m.removable && !present) {
                 errorText = "orventa: ORVENTA_DRIVES: drive " + std::string(1, m.letter) + ": " +
-                            m.hostRoot + " is not a directory";
+                            codepage::escapedControls(m.hostRoot) + " is not a directory";
                 return -1;
             }
         }
@@ -159,7 +160,7 @@ int startDos(std::string& errorText) {
     }
     auto dosCwd = dosPathOfHost(cwd);
     if (!dosCwd) {
-        errorText = std::string("orventa: the working directory ") + cwd +
+        errorText = "orventa: the working directory " + codepage::escapedControls(cwd) +
                     " lies on no drive of ORVENTA_DRIVES, or is too deep for a DOS path";
         return -2;
     }
@@ -236,17 +237,34 @@ bool driveWritable(int drive) {
            access(d.hostRoot.c_str(), W_OK) == 0;
 }
 
-uint32_t diskFreeBytes(int driveNumber) {
+namespace {
+
+std::optional<struct statvfs> fileSystemOf(int driveNumber) {
     int drive = driveNumber == 0 ? state.currentDrive : driveNumber - 1;
     if (drive < 0 || drive >= DRIVE_COUNT || !state.drives[drive].mounted || !driveReady(drive)) {
-        return 0;
+        return std::nullopt;
     }
     struct statvfs fs;
     if (statvfs(state.drives[drive].hostRoot.c_str(), &fs) != 0) {
-        return 0;
+        return std::nullopt;
     }
-    unsigned long long bytes = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
+    return fs;
+}
+
+uint32_t saturated(unsigned long long bytes) {
     return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
+}
+
+} // namespace
+
+uint32_t diskFreeBytes(int driveNumber) {
+    const std::optional<struct statvfs> fs = fileSystemOf(driveNumber);
+    return fs ? saturated(static_cast<unsigned long long>(fs->f_bavail) * fs->f_frsize) : 0;
+}
+
+uint32_t diskClusterBytes(int driveNumber) {
+    const std::optional<struct statvfs> fs = fileSystemOf(driveNumber);
+    return fs ? saturated(fs->f_frsize) : 0;
 }
 
 } // namespace orventa::dos

@@ -192,6 +192,51 @@ std::string lossySjis(std::string_view host) {
     return out;
 }
 
+// A pair whose lead byte has no JIS code (the user area 0xF0-0xF9, the IBM
+// extensions 0xFA-0xFC) has no glyph on the PC-9801: it would print as one
+// empty cell and move the rest of its row. A name keeps only the characters
+// the screen can draw.
+bool isUndrawablePair(std::string_view s, std::size_t i) {
+    return isPair(s, i) && !codepage::JIS_LEAD_BYTES.contains(s[i]);
+}
+
+bool drawable(std::string_view sjis) {
+    for (std::size_t i = 0; i < sjis.size(); i += isPair(sjis, i) ? 2 : 1) {
+        if (isUndrawablePair(sjis, i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string withoutUndrawable(std::string_view sjis) {
+    std::string out;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const std::size_t step = isPair(sjis, i) ? 2 : 1;
+        if (!isUndrawablePair(sjis, i)) {
+            out.append(sjis.substr(i, step));
+        }
+        i += step;
+    }
+    return out;
+}
+
+// The Shift-JIS of a host name or a part of one, as far as it converts.
+SjisName convertedSjis(std::string_view hostName) {
+    if (isAscii(hostName)) {
+        return {std::string(hostName), true};
+    }
+    if (auto converted = codepage::utf8ToSjis(hostName)) {
+        return {*converted, true};
+    }
+    // Raw Shift-JIS only for names that cannot be UTF-8: a UTF-8 name with a
+    // character that has no Shift-JIS form read as Shift-JIS would be garbled.
+    if (!isUtf8(hostName) && codepage::sjisToUtf8(hostName)) {
+        return {std::string(hostName), true};
+    }
+    return {lossySjis(hostName), false};
+}
+
 } // namespace
 
 std::string upperSjis(std::string_view sjis) {
@@ -260,18 +305,11 @@ bool upperAsciiShortName(std::string_view name, std::string& upper) {
 }
 
 SjisName sjisFormOfHostName(std::string_view hostName) {
-    if (isAscii(hostName)) {
-        return {std::string(hostName), true};
+    SjisName form = convertedSjis(hostName);
+    if (!drawable(form.sjis)) {
+        return {withoutUndrawable(form.sjis), false};
     }
-    if (auto converted = codepage::utf8ToSjis(hostName)) {
-        return {*converted, true};
-    }
-    // Raw Shift-JIS only for names that cannot be UTF-8: a UTF-8 name with a
-    // character that has no Shift-JIS form read as Shift-JIS would be garbled.
-    if (!isUtf8(hostName) && codepage::sjisToUtf8(hostName)) {
-        return {std::string(hostName), true};
-    }
-    return {lossySjis(hostName), false};
+    return form;
 }
 
 namespace {
@@ -302,7 +340,8 @@ std::string aliasFor(std::string_view hostName, std::string_view exactSjis, Alia
         return aliasOf(base, ext, space);
     }
     auto [base, ext] = aliasSource(hostName);
-    return aliasOf(lossySjis(base), lossySjis(ext), space);
+    return aliasOf(withoutUndrawable(convertedSjis(base).sjis),
+                   withoutUndrawable(convertedSjis(ext).sjis), space);
 }
 
 } // namespace

@@ -23,8 +23,9 @@ bool upperAsciiShortName(std::string_view name, std::string& upper);
 
 // The Shift-JIS form of a host name: UTF-8 converted, else, for a name that is
 // not UTF-8, the bytes when they are valid Shift-JIS. exact is false when
-// characters with no Shift-JIS form were dropped or stray bytes replaced by
-// '_' (the name then needs an alias).
+// characters with no Shift-JIS form or no PC-9801 glyph (lead bytes
+// 0xF0-0xFC) were dropped or stray bytes replaced by '_' (the name then needs
+// an alias).
 struct SjisName {
     std::string sjis;
     bool exact = true;

@@ -5,12 +5,14 @@
 #include "platform/dos/dos_state.h"
 #include "platform/dos/file_seam.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orventa::dos {
 namespace {
@@ -81,6 +83,70 @@ void dropStream(DosFile* file, bool closed) {
     delete file;
 }
 
+// The old target moved to a hidden name beside it, kept until the new files
+// are all in place. The name in aside; empty when there was no old target.
+// false when the old target is there but could not be moved.
+bool moveAside(const DosFile& file, std::string& aside) {
+    for (int i = 0; i < TEMP_NAME_TRIES; ++i) {
+        aside = tempNameOf(file.hostDir);
+        if (fileSeam().renameHost(file.wholeTarget.c_str(), aside.c_str()) == 0) {
+            return true;
+        }
+        if (errno == ENOENT) {
+            aside.clear();
+            return true;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    aside.clear();
+    return false;
+}
+
+// Writes out, syncs and closes every stream; false when any of it failed.
+bool finishStreams(std::span<DosFile* const> files) {
+    bool ok = true;
+    for (DosFile* file : files) {
+        ok = syncWholeFile(file) == 0 && ok;
+    }
+    for (DosFile* file : files) {
+        ok = fileSeam().closeHost(file->fd) == 0 && ok;
+    }
+    return ok;
+}
+
+// Puts the new files in place over the old ones moved aside; on a failure
+// every target gets its old file back (or none, where none stood).
+bool placeTogether(std::span<DosFile* const> files, std::vector<std::string>& asides) {
+    std::size_t moved = 0;
+    while (moved < files.size() && moveAside(*files[moved], asides[moved])) {
+        ++moved;
+    }
+    std::size_t placed = 0;
+    while (moved == files.size() && placed < files.size() &&
+           fileSeam().replaceHost(files[placed]->wholeTemp.c_str(),
+                                  files[placed]->wholeTarget.c_str()) == 0) {
+        ++placed;
+    }
+    if (placed == files.size()) {
+        return true;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const char* target = files[i]->wholeTarget.c_str();
+        if (i >= placed) {
+            fileSeam().deleteHost(files[i]->wholeTemp.c_str());
+        } else if (asides[i].empty()) {
+            fileSeam().deleteHost(target);
+        }
+        if (i < moved && !asides[i].empty()) {
+            fileSeam().replaceHost(asides[i].c_str(), target);
+        }
+        asides[i].clear();
+    }
+    return false;
+}
+
 } // namespace
 
 DosFile* openWholeFile(std::string_view dosPath, const char* mode) {
@@ -131,6 +197,35 @@ int commitWholeFile(DosFile* file) {
     forgetListing(file->hostDir);
     delete file;
     return 0;
+}
+
+int commitWholeFiles(std::span<DosFile* const> files) {
+    if (std::find(files.begin(), files.end(), nullptr) != files.end()) {
+        for (DosFile* file : files) {
+            abandonWholeFile(file);
+        }
+        return -1;
+    }
+    if (!finishStreams(files)) {
+        for (DosFile* file : files) {
+            dropStream(file, true);
+        }
+        return -1;
+    }
+    std::vector<std::string> asides(files.size());
+    const bool placed = placeTogether(files, asides);
+    // A leftover of the old files is a hidden name, never a loss: the new
+    // files stand in place all the same.
+    for (const std::string& aside : asides) {
+        if (!aside.empty()) {
+            fileSeam().deleteHost(aside.c_str());
+        }
+    }
+    for (DosFile* file : files) {
+        forgetListing(file->hostDir);
+        delete file;
+    }
+    return placed ? 0 : -1;
 }
 
 void abandonWholeFile(DosFile* file) {

@@ -1,6 +1,7 @@
 // The headless backend of the tests: keys from a script, no terminal, and
 // the screen dump (rows of UTF-8 characters, then rows of attribute bytes in
 // hex) written when the script runs out.
+#include "platform/codepage/message_text.h"
 #include "platform/pc98/glyphs.h"
 #include "platform/pc98/key_script.h"
 #include "platform/pc98/layer_state.h"
@@ -9,14 +10,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orventa::pc98 {
 namespace {
 
 constexpr int EXIT_KEYS_USED_UP = 124;
+// The screen was never written: a test reading the dump must not pass.
+constexpr int EXIT_DUMP_FAILED = 73;
+// No script a test writes comes near it; a device such as /dev/zero would
+// otherwise fill the memory.
+constexpr size_t KEY_SCRIPT_MAX_BYTES = 16 * 1024 * 1024;
 
 void queueKeys(std::string_view keyScript) {
     for (KeyPress& press : parseKeyScript(keyScript)) {
@@ -51,6 +58,39 @@ bool writeWholeFile(const std::string& path, const std::string& data) {
     return true;
 }
 
+// The whole script, or nullopt and why not. Read as a stream, so a pipe
+// serves as well as a file.
+std::optional<std::string> readKeyScript(const char* path, std::string& problem) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        problem = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string script;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            problem = std::strerror(errno);
+            break;
+        }
+        if (n == 0) {
+            close(fd);
+            return script;
+        }
+        if (script.size() + static_cast<size_t>(n) > KEY_SCRIPT_MAX_BYTES) {
+            problem = "larger than 16 MB";
+            break;
+        }
+        script.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return std::nullopt;
+}
+
 } // namespace
 
 int startHeadless(std::string_view keyScript) {
@@ -66,13 +106,14 @@ int startHeadlessFromEnvironment() {
     const char* keysPath = std::getenv("ORVENTA_KEYS");
     std::string script;
     if (keysPath != nullptr) {
-        std::ifstream in(keysPath, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "orventa: cannot read the key script %s: %s\n", keysPath,
-                         std::strerror(errno));
+        std::string problem;
+        if (std::optional<std::string> read = readKeyScript(keysPath, problem)) {
+            script = std::move(*read);
+        } else {
+            std::fprintf(stderr, "orventa: cannot read the key script %s: %s\n",
+                         codepage::escapedControls(keysPath).c_str(), problem.c_str());
             return -1;
         }
-        script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return startHeadless(script);
 }
@@ -109,11 +150,13 @@ std::string dumpVram() {
 
 void endOfKeyScript() {
     const char* dumpPath = std::getenv("ORVENTA_DUMP");
-    if (dumpPath != nullptr && !writeWholeFile(dumpPath, dumpVram())) {
-        std::fprintf(stderr, "orventa: cannot write the screen dump %s\n", dumpPath);
+    bool dumped = dumpPath == nullptr || writeWholeFile(dumpPath, dumpVram());
+    if (!dumped) {
+        std::fprintf(stderr, "orventa: cannot write the screen dump %s\n",
+                     codepage::escapedControls(dumpPath).c_str());
     }
     restoreMachine();
-    std::exit(EXIT_KEYS_USED_UP);
+    std::exit(dumped ? EXIT_KEYS_USED_UP : EXIT_DUMP_FAILED);
 }
 
 } // namespace orventa::pc98

@@ -16,12 +16,15 @@ enum class Backend { None, Headless, Terminal };
 
 // The signals whose dispositions the layer changes and gives back.
 constexpr int HOOKED_SIGNALS[] = {SIGINT, SIGQUIT, SIGTSTP};
-// Signals that end the program: SIGTERM and SIGHUP, then the faults and
-// abort, after which the terminal must come back all the same.
-constexpr int EXIT_SIGNALS[] = {SIGTERM, SIGHUP, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-constexpr int FIRST_FATAL_SIGNAL = 2;
+// Signals whose default action ends the program, beside the real-time ones
+// (SIGRTMIN to SIGRTMAX, which are no constants): the terminal must come back
+// after each of them all the same. A fault strikes again at its instruction
+// once the handler returns; every other one is raised again.
+constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM,   SIGABRT, SIGTRAP,
+                                  SIGSYS,  SIGUSR1,   SIGUSR2, SIGPIPE,   SIGALRM, SIGXCPU,
+                                  SIGXFSZ, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGPWR,  SIGIO};
 constexpr int HOOKED_COUNT = sizeof HOOKED_SIGNALS / sizeof HOOKED_SIGNALS[0];
-constexpr int EXIT_COUNT = sizeof EXIT_SIGNALS / sizeof EXIT_SIGNALS[0];
 
 // Blank white cells, the screen DOS leaves behind.
 constexpr TextVram blankVram() {
@@ -44,7 +47,9 @@ struct LayerState {
     bool interruptsHooked = false;
     struct sigaction savedHooked[HOOKED_COUNT];
     bool exitSignalsCaught = false;
-    struct sigaction savedExit[EXIT_COUNT];
+    // By signal number: whether the layer catches it, and what it replaced.
+    bool exitCaught[NSIG] = {};
+    struct sigaction savedExit[NSIG];
     // Set by the exit signal handlers: the clean-up then only gives the
     // terminal back and frees nothing, as the program was stopped anywhere.
     volatile std::sig_atomic_t leavingBySignal = 0;
@@ -56,8 +61,9 @@ extern LayerState layerState;
 void resetLayerState();
 
 // The one clean-up of every way out (stopPlatform, the end of the key
-// script, atexit, SIGTERM and SIGHUP): terminal given back, interrupts
-// unhooked, signal dispositions restored. Safe to call more than once.
+// script, atexit, every signal that ends the program): terminal given back,
+// interrupts unhooked, signal dispositions restored. Safe to call more than
+// once.
 void restoreMachine();
 
 // The next key press from the backend, after presenting the VRAM.

@@ -12,41 +12,52 @@ namespace {
 
 bool atexitRegistered = false;
 
-void onExitSignal(int sig) {
-    layerState.leavingBySignal = 1;
-    restoreMachine();
-    signal(sig, SIG_DFL);
-    raise(sig);
+bool isFault(int sig) {
+    for (int fault : FAULT_SIGNALS) {
+        if (sig == fault) {
+            return true;
+        }
+    }
+    return false;
 }
 
-// The dispositions from before the start are back when this returns: a real
-// fault strikes again and a sent signal is raised again, now reaching them.
-void onFatalSignal(int sig, siginfo_t* info, void*) {
+// The dispositions from before the start are back when this returns: a fault
+// the processor raised strikes again at its instruction, and every other
+// signal (a fault sent by kill too) is raised again, now reaching them.
+void onExitSignal(int sig, siginfo_t* info, void*) {
     layerState.leavingBySignal = 1;
     restoreMachine();
-    if (info == nullptr || info->si_code <= 0) {
+    if (!isFault(sig) || info == nullptr || info->si_code <= 0) {
         raise(sig);
     }
 }
 
 // A signal the parent ignores (nohup) stays ignored.
+void catchExitSignal(int sig) {
+    struct sigaction catcher {};
+    catcher.sa_sigaction = onExitSignal;
+    catcher.sa_flags = SA_SIGINFO;
+    // A second signal waits until the first has given the terminal back.
+    sigfillset(&catcher.sa_mask);
+    sigaction(sig, nullptr, &layerState.savedExit[sig]);
+    if (layerState.savedExit[sig].sa_handler != SIG_IGN) {
+        sigaction(sig, &catcher, nullptr);
+        layerState.exitCaught[sig] = true;
+    }
+}
+
 void catchExitSignals() {
     if (layerState.exitSignalsCaught) {
         return;
     }
-    for (int i = 0; i < EXIT_COUNT; ++i) {
-        struct sigaction catcher {};
-        if (i < FIRST_FATAL_SIGNAL) {
-            catcher.sa_handler = onExitSignal;
-        } else {
-            catcher.sa_sigaction = onFatalSignal;
-            catcher.sa_flags = SA_SIGINFO;
-        }
-        sigemptyset(&catcher.sa_mask);
-        sigaction(EXIT_SIGNALS[i], nullptr, &layerState.savedExit[i]);
-        if (layerState.savedExit[i].sa_handler != SIG_IGN) {
-            sigaction(EXIT_SIGNALS[i], &catcher, nullptr);
-        }
+    for (int sig : FAULT_SIGNALS) {
+        catchExitSignal(sig);
+    }
+    for (int sig : ENDING_SIGNALS) {
+        catchExitSignal(sig);
+    }
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+        catchExitSignal(sig);
     }
     layerState.exitSignalsCaught = true;
 }
@@ -55,8 +66,11 @@ void releaseExitSignals() {
     if (!layerState.exitSignalsCaught) {
         return;
     }
-    for (int i = 0; i < EXIT_COUNT; ++i) {
-        sigaction(EXIT_SIGNALS[i], &layerState.savedExit[i], nullptr);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (layerState.exitCaught[sig]) {
+            sigaction(sig, &layerState.savedExit[sig], nullptr);
+            layerState.exitCaught[sig] = false;
+        }
     }
     layerState.exitSignalsCaught = false;
 }

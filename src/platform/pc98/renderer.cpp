@@ -4,12 +4,15 @@
 // reverse, whose look depends on the terminal's colours.
 #include "platform/pc98/renderer.h"
 
+#include "platform/codepage/message_text.h"
 #include "platform/pc98/size_notice.h"
 
 #include <cstdlib>
 #include <cwchar>
 #include <ncursesw/curses.h>
+#include <ncursesw/term.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace orventa::pc98 {
@@ -27,6 +30,18 @@ constexpr uint8_t ATTR_VISIBLE = 0x01;
 constexpr uint8_t ATTR_BLINK = 0x02;
 constexpr uint8_t ATTR_REVERSE = 0x04;
 constexpr uint8_t ATTR_UNDERLINE = 0x08;
+
+// Reverse by colour on a terminal without colours, so that the list's rows
+// stay apart: a mark (green, cyan) is bold and underlined, the bar (red)
+// reverse, the bar on a marked row (magenta) reverse and underlined.
+constexpr attr_t MONOCHROME_REVERSE[8] = {A_REVERSE,
+                                          A_REVERSE,
+                                          A_REVERSE,
+                                          A_REVERSE | A_UNDERLINE,
+                                          A_BOLD | A_UNDERLINE,
+                                          A_BOLD | A_UNDERLINE,
+                                          A_REVERSE,
+                                          A_REVERSE};
 
 void initColourPairs() {
     if (!has_colors() || start_color() == ERR) {
@@ -56,7 +71,7 @@ CursesAttr cursesAttrOf(uint8_t attr) {
     if ((attr & ATTR_REVERSE) != 0) {
         out.pair = static_cast<short>(PAIR_REVERSE + colour);
         if (!has_colors()) {
-            out.attrs |= A_REVERSE;
+            out.attrs |= MONOCHROME_REVERSE[colour];
         }
     }
     if ((attr & ATTR_BLINK) != 0) {
@@ -71,6 +86,18 @@ CursesAttr cursesAttrOf(uint8_t attr) {
 bool hasCapability(const char* name) {
     const char* value = tigetstr(name);
     return value != nullptr && value != reinterpret_cast<const char*>(-1);
+}
+
+// What tputs gives for the clearing of the screen, gathered without
+// allocating: the layer leaves the terminal from signal handlers too.
+char clearBytes[64];
+size_t clearLength = 0;
+
+int gatherClearByte(int c) {
+    if (clearLength < sizeof clearBytes) {
+        clearBytes[clearLength++] = static_cast<char>(c);
+    }
+    return c;
 }
 
 // Cursor placing and screen clearing: ncurses starts all the same on a
@@ -95,15 +122,16 @@ std::unique_ptr<TerminalRenderer> TerminalRenderer::open(const char* termType, s
     SCREEN* terminal = newterm(termType, out, in);
     if (terminal == nullptr) {
         std::fprintf(stderr, "orventa: cannot start the terminal %s\n",
-                     termType != nullptr ? termType : "named by TERM");
+                     termType != nullptr ? codepage::escapedControls(termType).c_str()
+                                         : "named by TERM");
         return nullptr;
     }
     set_term(terminal);
     if (std::string missing = missingCapabilities(); !missing.empty()) {
         const char* name = termType != nullptr ? termType : std::getenv("TERM");
-        std::fprintf(stderr,
-                     "orventa: the terminal type %s cannot draw a full screen (it lacks %s)\n",
-                     name != nullptr ? name : "", missing.c_str());
+        std::fprintf(
+            stderr, "orventa: the terminal type %s cannot draw a full screen (it lacks %s)\n",
+            codepage::escapedControls(name != nullptr ? name : "").c_str(), missing.c_str());
         endwin();
         delscreen(terminal);
         return nullptr;
@@ -117,10 +145,11 @@ std::unique_ptr<TerminalRenderer> TerminalRenderer::open(const char* termType, s
     // the start of a terminal's key sequence.
     set_escdelay(25);
     initColourPairs();
-    return std::unique_ptr<TerminalRenderer>(new TerminalRenderer(terminal));
+    return std::unique_ptr<TerminalRenderer>(new TerminalRenderer(terminal, fileno(out)));
 }
 
-TerminalRenderer::TerminalRenderer(screen* terminal) : terminal_(terminal) {}
+TerminalRenderer::TerminalRenderer(screen* terminal, int outFd)
+    : terminal_(terminal), outFd_(outFd) {}
 
 TerminalRenderer::~TerminalRenderer() {
     leaveTerminal();
@@ -134,6 +163,21 @@ void TerminalRenderer::leaveTerminal() {
     left_ = true;
     set_term(terminal_);
     endwin();
+    // Without an alternate screen the program's screen would stay under the
+    // shell's prompt: as DOS leaves it, cleared with the cursor at the top.
+    if (!hasCapability("smcup")) {
+        clearLength = 0;
+        tputs(tigetstr("clear"), LINES, gatherClearByte);
+        ssize_t ignored = write(outFd_, clearBytes, clearLength);
+        static_cast<void>(ignored);
+    }
+}
+
+void TerminalRenderer::resume() {
+    set_term(terminal_);
+    // Leaving and drawing again sends every mode of the program anew.
+    endwin();
+    invalidate();
 }
 
 bool TerminalRenderer::tooSmall() const {
@@ -203,9 +247,9 @@ void TerminalRenderer::showSizeNotice() {
     sentValid_ = false;
     erase();
     attrset(A_NORMAL);
-    std::vector<std::string> lines = sizeNotice(COLS, LINES);
-    for (size_t y = 0; y < lines.size(); ++y) {
-        mvaddstr(static_cast<int>(y), 0, lines[y].c_str());
+    std::vector<std::string> notice = sizeNotice(COLS, LINES);
+    for (size_t y = 0; y < notice.size(); ++y) {
+        mvaddstr(static_cast<int>(y), 0, notice[y].c_str());
     }
     curs_set(0);
     refresh();

@@ -34,17 +34,23 @@ class TerminalRenderer {
     bool tooSmall() const;
     // Gives the terminal back (modes, screen, cursor) without freeing
     // anything, for a program stopped by a signal; the renderer is done.
+    // Where the terminal has no alternate screen it is left cleared with the
+    // cursor at the top-left.
     void leaveTerminal();
+    // Takes the terminal back after the program was stopped and continued:
+    // its modes again, and the next present redraws every cell.
+    void resume();
     // Terminal cells written by the last present.
     int cellsSentLastPresent() const { return cellsSent_; }
 
   private:
-    explicit TerminalRenderer(screen* terminal);
+    TerminalRenderer(screen* terminal, int outFd);
     void drawCell(int index);
     void showSizeNotice();
     void placeCursor(int cursorOffset, bool cursorShown);
 
     screen* terminal_;
+    int outFd_;
     ScreenImage image_{};
     ScreenImage sent_{};
     bool sentValid_ = false;

@@ -1,6 +1,8 @@
 // The terminal backend: the renderer on the controlling terminal and the key
 // loop over it. ncurses would install handlers of its own for the signals the
 // layer answers for; they are put back at once, except its resize handler.
+// A stop from outside (SIGSTOP) gives the terminal to whatever runs next, in
+// its own modes: on SIGCONT the program takes it back and repaints it all.
 #include "platform/pc98/terminal.h"
 
 #include "platform/pc98/alt_chords.h"
@@ -36,6 +38,8 @@ struct TerminalBackend {
     // Whether more input was there when the last key was read.
     bool lastKeyHadCompany = false;
     struct sigaction savedResize {};
+    struct sigaction savedContinue {};
+    volatile std::sig_atomic_t continued = 0;
 };
 
 TerminalBackend terminalBackend;
@@ -58,6 +62,29 @@ constexpr int EXIT_TERMINAL_LOST = 74;
     std::exit(EXIT_TERMINAL_LOST);
 }
 
+void onContinue(int) {
+    terminalBackend.continued = 1;
+}
+
+void catchContinue() {
+    struct sigaction catcher {};
+    catcher.sa_handler = onContinue;
+    catcher.sa_flags = SA_RESTART;
+    sigemptyset(&catcher.sa_mask);
+    terminalBackend.continued = 0;
+    sigaction(SIGCONT, &catcher, &terminalBackend.savedContinue);
+}
+
+// Back from a stop: the program's terminal modes and the whole screen again.
+void takeTerminalBack() {
+    if (terminalBackend.continued == 0) {
+        return;
+    }
+    terminalBackend.continued = 0;
+    terminalBackend.renderer->resume();
+    presentTerminal();
+}
+
 int bytesWaiting() {
     int count = 0;
     return ioctl(STDIN_FILENO, FIONREAD, &count) == 0 ? count : 0;
@@ -75,6 +102,7 @@ struct CursesKey {
 // ERR when nothing is there now.
 CursesKey readCursesKey(bool wait) {
     for (;;) {
+        takeTerminalBack();
         int waiting = bytesWaiting();
         if (waiting == 0) {
             // What ncurses read ahead after an ESC, or a resize it reports.
@@ -143,6 +171,7 @@ int startTerminal() {
         return -1;
     }
     defineKeypadKeys();
+    catchContinue();
     terminalBackend.typed = TypedUtf8{};
     terminalBackend.chords = AltChordFilter{};
     layerState.backend = Backend::Terminal;
@@ -160,9 +189,11 @@ void stopTerminal() {
         terminalBackend.renderer.reset();
     }
     sigaction(SIGWINCH, &terminalBackend.savedResize, nullptr);
+    sigaction(SIGCONT, &terminalBackend.savedContinue, nullptr);
 }
 
 void presentTerminal() {
+    takeTerminalBack();
     terminalBackend.renderer->present(layerState.vram, layerState.cursorOffset,
                                       layerState.cursorShown);
 }

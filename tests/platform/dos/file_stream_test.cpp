@@ -167,8 +167,11 @@ TEST_F(Files, NewFilesTakeTheirDosNameOnTheHost) {
     EXPECT_TRUE(hostExists("MUSIC/Orventa$.bat"));
     EXPECT_TRUE(hostExists("MUSIC/曲名.TXT"));
     // NEC and IBM codes of characters that have others too: the host name
-    // lists under those, yet the name the file was made under still finds it.
-    for (std::string name : {std::string("\x87\x90.TXT"), std::string("\xed\x47.TXT")}) {
+    // lists under those (or under an alias, for an IBM code the screen cannot
+    // draw), yet the name the file was made under, in either case, still
+    // finds it.
+    for (std::string name :
+         {std::string("\x87\x90.TXT"), std::string("\xed\x47.TXT"), std::string("a\xed\x47.txt")}) {
         SCOPED_TRACE(name);
         DosFile* f = openFile(name, "wb");
         ASSERT_NE(f, nullptr);

@@ -80,6 +80,13 @@ TEST(ShortNames, AliasesOfADirectory) {
         {"emoji before the name dropped", {"\xf0\x9f\x8e\xb5song.mid"}, {"SONG~1.MID"}},
         {"umlaut and space dropped", {"F\xc3\xbcr Elise.mid"}, {"FRELIS~1.MID"}},
         {"UTF-8 before raw Shift-JIS", {"\xc3\xa9.mid"}, {"_~1.MID"}},
+        {"IBM extension with no glyph dropped", {"髙.mid"}, {"_~1.MID"}},
+        {"only the drawable characters kept", {"①㈱髙.MID"}, {sjis("①㈱") + "~1.MID"}},
+        {"IBM extension in the extension", {"a.﨑"}, {"A~1"}},
+        {"user area in raw Shift-JIS",
+         {"\xf0\x40"
+          "a.mid"},
+         {"A~1.MID"}},
         {"stray byte becomes _",
          {"a\xff"
           "b.mid"},

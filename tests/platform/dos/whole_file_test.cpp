@@ -171,5 +171,62 @@ TEST_F(WholeFiles, AFailureAtAnyCallLeavesOldOrNewBytesAndNoTemporary) {
     }
 }
 
+// Two files put in place as one, one replacing an old file and one new:
+// after a failure at any call both are as they were, after success both are
+// new; only an old file whose deletion failed may stay, under a hidden name.
+TEST_F(WholeFiles, FilesCommittedTogetherAreAllOldOrAllNew) {
+    auto writeBoth = [&] {
+        DosFile* files[] = {openWholeFile("A:\\PAIR1.DTA", "w"),
+                            openWholeFile("A:\\PAIR2.DTA", "wb")};
+        for (DosFile* f : files) {
+            if (f != nullptr) {
+                writeText("new", f);
+            }
+        }
+        return commitWholeFiles(files);
+    };
+    auto reset = [&] {
+        for (const std::string& name : hostNames()) {
+            std::filesystem::remove(host(name));
+        }
+        makeFile("PAIR1.DTA", "old");
+    };
+    reset();
+    FailingFileSeam counting(0, 0);
+    {
+        ScopedFileSeam installed(counting);
+        ASSERT_EQ(writeBoth(), 0);
+    }
+    for (int n = 1; n <= counting.callCount(); ++n) {
+        SCOPED_TRACE(::testing::Message() << "failing call " << n);
+        reset();
+        FailingFileSeam failing(n, EPERM);
+        int result = 0;
+        {
+            ScopedFileSeam installed(failing);
+            result = writeBoth();
+        }
+        EXPECT_TRUE(failing.failed());
+        std::set<std::string> names = hostNames();
+        if (result != 0) {
+            EXPECT_EQ(names, std::set<std::string>{"PAIR1.DTA"});
+            EXPECT_EQ(readHost("PAIR1.DTA"), "old");
+            continue;
+        }
+        EXPECT_EQ(readHost("PAIR1.DTA"), "new");
+        EXPECT_EQ(readHost("PAIR2.DTA"), "new");
+        names.erase("PAIR1.DTA");
+        names.erase("PAIR2.DTA");
+        for (const std::string& left : names) {
+            EXPECT_TRUE(left.starts_with(".orventa-")) << left;
+            EXPECT_EQ(readHost(left), "old");
+        }
+    }
+    reset();
+    DosFile* withMissing[] = {openWholeFile("A:\\PAIR1.DTA", "w"), nullptr};
+    EXPECT_EQ(commitWholeFiles(withMissing), -1);
+    EXPECT_EQ(hostNames(), std::set<std::string>{"PAIR1.DTA"});
+}
+
 } // namespace
 } // namespace orventa::dos

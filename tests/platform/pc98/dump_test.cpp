@@ -96,7 +96,7 @@ TEST_F(DumpTest, UsedUpScriptWritesTheDumpAndExitsWith124AfterCleanUp) {
     EXPECT_FALSE(std::filesystem::exists(dumpPath.string() + ".part"));
 }
 
-TEST_F(DumpTest, UnwritableDumpStillExitsWith124AndLeavesNoFile) {
+TEST_F(DumpTest, UnwritableDumpExitsWith73AndLeavesNoFile) {
     std::filesystem::path dumpPath = dir_ / "missing" / "screen.txt";
     EXPECT_EXIT(
         {
@@ -104,7 +104,7 @@ TEST_F(DumpTest, UnwritableDumpStillExitsWith124AndLeavesNoFile) {
             startHeadless("");
             readConsoleByte();
         },
-        ::testing::ExitedWithCode(124), "cannot write the screen dump");
+        ::testing::ExitedWithCode(73), "cannot write the screen dump");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
 }
 

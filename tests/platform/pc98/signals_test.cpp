@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <vector>
 
 namespace orventa::pc98 {
 namespace {
@@ -68,16 +70,45 @@ TEST_F(SignalTest, StopPlatformGivesBackEverySignal) {
     EXPECT_EQ(disposition(SIGINT), SIG_DFL);
 }
 
-TEST_F(SignalTest, TerminateStillEndsTheProgramAfterCleanUp) {
-    EXPECT_EXIT(
-        {
-            setenv("ORVENTA_SCREEN", "headless", 1);
-            startPlatform();
-            hookInterrupts();
-            raise(SIGTERM);
-            std::_Exit(0);
-        },
-        ::testing::KilledBySignal(SIGTERM), "");
+// Every signal whose default action ends the program is caught while the
+// layer runs, and given back at the stop.
+TEST_F(SignalTest, EverySignalThatEndsTheProgramIsCaughtThenGivenBack) {
+    std::vector<int> ending(std::begin(ENDING_SIGNALS), std::end(ENDING_SIGNALS));
+    ending.insert(ending.end(), std::begin(FAULT_SIGNALS), std::end(FAULT_SIGNALS));
+    ending.push_back(SIGRTMIN);
+    ending.push_back(SIGRTMAX);
+    // The sanitizers have handlers of their own on the faults.
+    std::vector<Handler> before;
+    for (int sig : ending) {
+        before.push_back(disposition(sig));
+    }
+    setenv("ORVENTA_SCREEN", "headless", 1);
+    ASSERT_EQ(startPlatform(), 0);
+    unsetenv("ORVENTA_SCREEN");
+    for (size_t i = 0; i < ending.size(); ++i) {
+        SCOPED_TRACE(ending[i]);
+        EXPECT_NE(disposition(ending[i]), before[i]);
+    }
+    stopPlatform();
+    for (size_t i = 0; i < ending.size(); ++i) {
+        SCOPED_TRACE(ending[i]);
+        EXPECT_EQ(disposition(ending[i]), before[i]);
+    }
+}
+
+TEST_F(SignalTest, ASignalStillEndsTheProgramAfterCleanUp) {
+    for (int sig : {SIGTERM, SIGUSR1, SIGPIPE, SIGALRM, SIGXFSZ, SIGRTMIN}) {
+        SCOPED_TRACE(sig);
+        EXPECT_EXIT(
+            {
+                setenv("ORVENTA_SCREEN", "headless", 1);
+                startPlatform();
+                hookInterrupts();
+                raise(sig);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(sig), "");
+    }
 }
 
 TEST_F(SignalTest, AbortGivesEverythingBackBeforeItEnds) {

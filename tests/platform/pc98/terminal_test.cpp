@@ -6,6 +6,7 @@
 #include "support/test_support.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -106,6 +107,16 @@ class TmuxTest : public ::testing::Test {
         return false;
     }
     void sendKeys(const std::string& keys) { shellOutput(tmux() + " send-keys " + keys); }
+    // Sends the probe (the child of the pane's shell) a signal by number.
+    void signalProbe(int sig) {
+        shellOutput("kill -" + std::to_string(sig) + " $(ps -o pid= --ppid $(" + tmux() +
+                    " display-message -p '#{pane_pid}'))");
+    }
+    std::string paneTty() {
+        std::string tty = shellOutput(tmux() + " display-message -p '#{pane_tty}'");
+        tty.erase(tty.find_last_not_of('\n') + 1);
+        return tty;
+    }
 
     std::string socket_;
     std::filesystem::path script_;
@@ -221,9 +232,7 @@ TEST_F(TerminalTest, SmallTerminalShowsANoticeKeysStillCountAndTheScreenComesBac
 TEST_F(TerminalTest, CtrlLRepaintsWhatOthersWroteOverAndIsNoKey) {
     sendKeys("Tab");
     ASSERT_TRUE(waitFor(3, "key 0F09")) << pane();
-    std::string tty = shellOutput(tmux() + " display-message -p '#{pane_tty}'");
-    tty.erase(tty.find_last_not_of('\n') + 1);
-    shellOutput("printf '\\033[15;3HGARBAGE\\033[5;14HXX' > " + tty);
+    shellOutput("printf '\\033[15;3HGARBAGE\\033[5;14HXX' > " + paneTty());
     ASSERT_TRUE(waitFor(3, "GARBAGE")) << pane();
     sendKeys("C-l");
     EXPECT_TRUE(waitFor(3, "GARBAGE", false)) << pane();
@@ -239,10 +248,49 @@ TEST_F(TerminalTest, EscapeAndTerminateBothGiveTheTerminalBack) {
 
     shellOutput(tmux() + " respawn-pane -k");
     ASSERT_TRUE(waitFor(5, "frame")) << pane();
-    shellOutput("kill -TERM $(ps -o pid= --ppid $(" + tmux() +
-                " display-message -p '#{pane_pid}'))");
+    signalProbe(SIGTERM);
     EXPECT_TRUE(waitFor(5, "ended 143, terminal modes same")) << pane();
     EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
+}
+
+// Each signal whose default action ends the program, sent from outside: the
+// modes, the screen and the cursor come back, then the signal ends it.
+TEST_F(TerminalTest, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
+    const int signals[] = {SIGUSR1,   SIGUSR2,   SIGALRM, SIGPIPE,  SIGXCPU,
+                           SIGXFSZ,   SIGVTALRM, SIGPROF, SIGSYS,   SIGTRAP,
+                           SIGSTKFLT, SIGPWR,    SIGIO,   SIGRTMIN, SIGRTMAX};
+    bool first = true;
+    for (int sig : signals) {
+        SCOPED_TRACE(sig);
+        if (!first) {
+            shellOutput(tmux() + " respawn-pane -k");
+            ASSERT_TRUE(waitFor(5, "frame")) << pane();
+        }
+        first = false;
+        signalProbe(sig);
+        EXPECT_TRUE(waitFor(5, "ended " + std::to_string(128 + sig) + ", terminal modes same"))
+            << pane();
+        EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
+    }
+}
+
+// The shell that takes over during a stop sets its own modes and writes on
+// the screen; after SIGCONT keys come unechoed without RETURN again and the
+// whole screen is drawn anew.
+TEST_F(TerminalTest, AStopFromOutsideThenContinueTakesTheTerminalBack) {
+    signalProbe(SIGSTOP);
+    std::string tty = paneTty();
+    shellOutput("stty -F " + tty + " sane");
+    shellOutput("printf '\\033[?1049l\\033[?25h\\033[HGARBAGE' > " + tty);
+    ASSERT_TRUE(waitFor(3, "GARBAGE")) << pane();
+    signalProbe(SIGCONT);
+    EXPECT_TRUE(waitFor(3, "GARBAGE", false)) << pane();
+    EXPECT_EQ(paneLines()[4].find("│ frame"), 9u) << pane();
+    sendKeys("Down");
+    EXPECT_TRUE(waitFor(3, "key 3D00 (1)")) << pane();
+    EXPECT_EQ(pane().find("^[OB"), std::string::npos) << pane();
+    sendKeys("Escape");
+    EXPECT_TRUE(waitFor(5, "ended 0, terminal modes same")) << pane();
 }
 
 // With the hang-up signal ignored, the layer sees the terminal go away as the
