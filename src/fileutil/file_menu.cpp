@@ -24,26 +24,17 @@ struct MenuCommand {
     ListReactions (*run)(int& listTop, int& listRow);
 };
 
-ListReactions optionFiles(int&, int&) {
-    writeOptionFiles();
-    return {};
-}
-ListReactions titleList(int&, int&) {
-    writeTitleList();
-    return {};
-}
-ListReactions dirList(int&, int&) {
-    writeDirList();
-    return {};
-}
-ListReactions autoplayBatch(int&, int&) {
-    writeAutoplayBatch();
+// A command that writes its files and leaves the list as it is.
+template <int (*command)()> ListReactions writing(int&, int&) {
+    command();
     return {};
 }
 
 constexpr MenuCommand COMMANDS[] = {
-    {"ＯＰＴファイルの生成", optionFiles},   {"タイトルファイルリストの作成", titleList},
-    {"ディレクトリーリストの作成", dirList}, {"バッチファイルの作成", autoplayBatch},
+    {"ＯＰＴファイルの生成", writing<writeOptionFiles>},
+    {"タイトルファイルリストの作成", writing<writeTitleList>},
+    {"ディレクトリーリストの作成", writing<writeDirList>},
+    {"バッチファイルの作成", writing<writeAutoplayBatch>},
     {"タイトルの変更", changeTitle},
 };
 
