@@ -8,6 +8,9 @@
 #include "control/exit_code.h"
 #include "control/main_list_loop.h"
 #include "control/play_command.h"
+#include "fileutil/file_menu.h"
+#include "fileutil/list_files.h"
+#include "fileutil/title_change.h"
 #include "help/help_viewer.h"
 #include "listview/list_view.h"
 #include "listview/marks.h"
@@ -106,6 +109,15 @@ ListReactions autoplayBatch() {
     return {};
 }
 
+// A command on the cursor that leaves its own reactions.
+template <ListReactions (*command)(int& listTop, int& listRow)> ListReactions onCursorThen() {
+    return command(listView.listTop, listView.listRow);
+}
+ListReactions titleList() {
+    writeTitleList();
+    return {};
+}
+
 ListReactions help() {
     showHelp(0);
     return {};
@@ -165,6 +177,10 @@ constexpr ListKeyBinding LIST_KEYS[] = {
     {keys(letterKeys('T')), true, directSort<compareDateTime, ORDER_DATE_TIME>},
     {keys(letterKeys('S'), KEYCODE_F7), true, onCursor<sortMenu>},
     {keys(letterKeys('R'), KEYCODE_F6), true, shuffle},
+    // File commands.
+    {keys(letterKeys('F'), KEYCODE_F9), true, onCursorThen<fileMenu>},
+    {keys(charKey('^')), true, titleList},
+    {keys(letterKeys('N')), true, onCursorThen<changeTitle>},
     // Files beside the songs, and play.
     {keys(letterKeys('O')), true, optionFiles},
     {keys(letterKeys('B')), true, autoplayBatch},
