@@ -5,7 +5,6 @@
 #include "browse/drive_selection.h"
 #include "catalogue/cache_files.h"
 #include "catalogue/song_table.h"
-#include "help/help_viewer.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dos/dos.h"
 #include "screen/fields.h"
@@ -17,11 +16,6 @@ namespace orventa {
 namespace {
 
 constexpr int HELP_TOPIC = 16;
-
-void showListFileChoice(bool yes) {
-    fillAttrRow(46, 50, 11, yes ? ATTR_RED_REV : ATTR_BLUE);
-    fillAttrRow(52, 55, 11, yes ? ATTR_BLUE : ATTR_RED_REV);
-}
 
 // The chosen directory is made current, so that the next run and the
 // player find the songs where the list says.
@@ -50,32 +44,9 @@ void buildCacheOfAllDrives() {
 } // namespace
 
 int askCreateListFile() {
-    if (openWindow(18, 10, 62, 12, FRAME_BAR, ATTR_GREEN_REV, ATTR_WHITE, ATTR_GREEN_REV,
-                   ATTR_GREEN_REV, codepage::sjis(" リストファイルの作成 "), "") != 0) {
-        return 1;
-    }
-    printAt(20, 11, codepage::sjis("リストファイルを作成する   Yes   No  "));
-    bool yes = false;
-    bool cancelled = false;
-    for (bool finished = false; !finished;) {
-        showListFileChoice(yes);
-        const KeyCode key = readKey();
-        if (isLetterKey(key, 'Y') || isLetterKey(key, 'N')) {
-            yes = isLetterKey(key, 'Y');
-            finished = true;
-        } else if (key == KEYCODE_LEFT || key == KEYCODE_RIGHT) {
-            yes = !yes;
-        } else if (key == KEYCODE_RETURN) {
-            finished = true;
-        } else if (key == KEYCODE_HELP) {
-            showHelp(HELP_TOPIC);
-        } else if (key == KEYCODE_ESC) {
-            cancelled = true;
-            finished = true;
-        }
-    }
-    closeWindow();
-    return yes && !cancelled ? 0 : 1;
+    static const std::string title = codepage::sjis(" リストファイルの作成 ");
+    static const std::string question = codepage::sjis("リストファイルを作成する   Yes   No  ");
+    return askYesNo({ATTR_GREEN_REV, title, question, ATTR_RED_REV, HELP_TOPIC}) ? 0 : 1;
 }
 
 ListReactions changeListSource() {
