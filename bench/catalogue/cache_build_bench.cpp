@@ -1,8 +1,8 @@
 // The cache build with its progress window over a tree of 20,000 files, few
 // of them songs, against the plain walk of the same tree.
 #include "bench_tree.h"
+#include "browse/cache_progress.h"
 #include "catalogue/cache_files.h"
-#include "control/cache_progress.h"
 #include "platform/dos/dos.h"
 #include "screen/text_screen.h"
 

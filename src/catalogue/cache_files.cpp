@@ -59,6 +59,18 @@ bool writeEndRecord(dos::DosFile* recordFile) {
     return dos::writeFile(record.data(), record.size(), recordFile) == record.size();
 }
 
+// After a song the cache drive must still take what the streams hold and
+// keep a reserve: 1024 bytes, and for each file the cluster its last bytes
+// may begin. The end record and the close of a stopped build then always
+// fit, and the files written so far become the new cache.
+bool diskKeepsReserve(const WalkFiles& files) {
+    const std::uint64_t unwritten =
+        dos::unwrittenBytes(files.pathFile) + dos::unwrittenBytes(files.recordFile);
+    const std::uint64_t reserve =
+        FREE_BYTES_NEEDED + 2 * std::uint64_t{dos::diskClusterBytes(files.driveNumber)};
+    return freeBytesOnDrive(files.driveNumber) >= unwritten + reserve;
+}
+
 int walkOwnFiles(std::string_view directory, std::string_view pattern, std::uint8_t attributes,
                  const WalkFiles& files) {
     const std::string dir(directory);
@@ -72,7 +84,7 @@ int walkOwnFiles(std::string_view directory, std::string_view pattern, std::uint
             return WALK_DISK_FULL;
         }
         ++cacheBuildState.songsWritten;
-        if (freeBytesOnDrive(files.driveNumber) < FREE_BYTES_NEEDED) {
+        if (!diskKeepsReserve(files)) {
             return WALK_DISK_FULL;
         }
         if (cacheBuildState.songsWritten >= songTable.songLimit) {

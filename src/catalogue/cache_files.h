@@ -61,8 +61,9 @@ extern CacheBuildState cacheBuildState;
 // elsewhere is followed: each song file's path as a line of pathFile and its
 // record to recordFile. Tells the observer of each directory entered.
 // Returns WALK_SONG_LIMIT as soon as songLimit songs are written,
-// WALK_DISK_FULL when the cache drive (driveNumber, 1 = A:, 0 = current) has
-// less than 1024 bytes free after a song or a write failed, else WALK_DONE.
+// WALK_DISK_FULL when a write failed or, after a song, the cache drive
+// (driveNumber, 1 = A:, 0 = current) could not take what the files still
+// hold and keep 1024 bytes and a cluster for each file; else WALK_DONE.
 int walkDirectory(std::string_view directory, std::string_view pattern, std::uint8_t attributes,
                   dos::DosFile* pathFile, dos::DosFile* recordFile, int driveNumber,
                   CacheBuildObserver& observer);

@@ -32,6 +32,11 @@ bool hasText(HeadBytes head, std::size_t offset, std::string_view text) {
     return true;
 }
 
+// The signature, its offset counted from base.
+bool hasSignature(HeadBytes head, layout::Signature signature, std::size_t base = 0) {
+    return hasText(head, base + signature.offset, signature.bytes);
+}
+
 // Up to 32 title bytes taken from the head, with their length.
 struct TitleText {
     std::array<char, TITLE_TEXT_BYTES> bytes = {};
@@ -47,6 +52,10 @@ TitleText takeBytes(HeadBytes head, std::size_t offset, std::size_t count) {
         text.bytes[i] = static_cast<char>(byteAt(head, offset + i));
     }
     return text;
+}
+
+TitleText takeFixed(HeadBytes head, const layout::FixedTitle& place) {
+    return takeBytes(head, place.offset, place.readLength);
 }
 
 // The bytes before the first NUL, at most count of them.
@@ -118,58 +127,56 @@ int readWith(HeadReader reader, std::size_t headBytes, std::string_view fullPath
     return reader(*head, fullPath, title);
 }
 
-constexpr std::size_t SMF_BLOCK_BYTES = 128;
-constexpr std::size_t SMF_WALK_LIMIT = 256;
-
 } // namespace
 
 int readSmfTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
     head = limitHead(head, SMF_HEAD_BYTES);
-    const std::size_t h = hasText(head, 0, "MThd") ? 0 : SMF_BLOCK_BYTES;
-    if (!hasText(head, h, "MThd") || !hasText(head, h + 14, "MTrk")) {
+    using namespace layout;
+    const std::size_t h = hasSignature(head, SMF_HEADER) ? 0 : SMF_BLOCK_BYTES;
+    if (!hasSignature(head, SMF_HEADER, h) || !hasSignature(head, SMF_TRACK, h)) {
         return acceptWithFileName(fullPath, title);
     }
-    std::size_t q = h + 22;
-    std::size_t d = 22;
+    std::size_t q = h + SMF_EVENTS;
+    std::size_t d = SMF_EVENTS;
     for (;;) {
-        if (d > SMF_WALK_LIMIT || byteAt(head, q) != 0x00 || byteAt(head, q + 1) != 0xFF) {
+        if (d > SMF_WALK_LIMIT || byteAt(head, q) != 0x00 || byteAt(head, q + 1) != SMF_META) {
             return acceptWithFileName(fullPath, title);
         }
         // Only one-byte lengths are read; a longer one, the title's own
         // included, would have its second byte taken for data.
         const std::size_t n = byteAt(head, q + 3);
-        if (n >= 0x80) {
+        if (n >= SMF_LONG_LENGTH) {
             return acceptWithFileName(fullPath, title);
         }
         const unsigned char type = byteAt(head, q + 2);
-        if (type == 0x01 || type == 0x03) {
+        if (type == SMF_TEXT_EVENT || type == SMF_NAME_EVENT) {
             break;
         }
-        q += n + 4;
-        d += n + 4;
+        q += n + SMF_EVENT_HEAD;
+        d += n + SMF_EVENT_HEAD;
     }
-    TitleText text = takeBytes(head, q + 4, byteAt(head, q + 3));
+    TitleText text = takeBytes(head, q + SMF_EVENT_HEAD, byteAt(head, q + 3));
     controlBytesToSpaces(text);
     return handOver(text, fullPath, title);
 }
 
 int readMm2TitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
     head = limitHead(head, MM2_HEAD_BYTES);
-    TitleText text = takeBytes(head, 24, 32);
+    TitleText text = takeFixed(head, layout::MM2_TITLE);
     controlBytesToSpaces(text);
     return handOver(text, fullPath, title);
 }
 
 int readRcpTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
     head = limitHead(head, RCP_HEAD_BYTES);
-    TitleText text = takeBytes(head, 32, 32);
+    TitleText text = takeFixed(head, layout::RCP_TITLE);
     controlBytesToSpaces(text);
     return handOver(text, fullPath, title);
 }
 
 int readMcpTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
     head = limitHead(head, MCP_HEAD_BYTES);
-    TitleText text = takeBytes(head, 2, 30);
+    TitleText text = takeFixed(head, layout::MCP_TITLE);
     controlBytesToSpaces(text);
     padWithSpaces(text);
     return handOver(text, fullPath, title);
@@ -177,10 +184,10 @@ int readMcpTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& tit
 
 int readBatTitleFrom(HeadBytes head, TitleBuffer& title) {
     head = limitHead(head, BAT_HEAD_BYTES);
-    if (!hasText(head, 0, ":TTL")) {
+    if (!hasSignature(head, layout::BAT_SIGNATURE)) {
         return 1;
     }
-    TitleText text = takeBytes(head, 4, 32);
+    TitleText text = takeBytes(head, layout::BAT_TITLE_OFFSET, layout::BAT_TITLE_BYTES);
     lineEndCut(text);
     controlBytesToSpaces(text);
     std::fill(std::begin(title), std::end(title), '\0');
@@ -190,12 +197,14 @@ int readBatTitleFrom(HeadBytes head, TitleBuffer& title) {
 
 int readSngTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
     head = limitHead(head, SNG_HEAD_BYTES);
-    if (hasText(head, 0, "EXTENDER")) {
-        TitleText text = takeUntilNul(head, 20, 32);
+    using namespace layout;
+    if (hasSignature(head, SNG_EXTENDER)) {
+        TitleText text =
+            takeUntilNul(head, SNG_EXTENDER_TITLE.offset, SNG_EXTENDER_TITLE.readLength);
         padWithSpaces(text);
         return handOver(text, fullPath, title);
     }
-    TitleText text = takeUntilNul(head, 25, 32);
+    TitleText text = takeUntilNul(head, SNG_PLAIN_TITLE.offset, SNG_PLAIN_TITLE.readLength);
     padWithSpaces(text);
     lineEndCut(text);
     controlBytesToSpaces(text);
@@ -204,10 +213,10 @@ int readSngTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& tit
 
 int readSeqTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
     head = limitHead(head, SEQ_HEAD_BYTES);
-    if (!hasText(head, 0, "SEQ")) {
+    if (!hasSignature(head, layout::SEQ_SIGNATURE)) {
         return acceptWithFileName(fullPath, title);
     }
-    TitleText text = takeBytes(head, 3, 32);
+    TitleText text = takeFixed(head, layout::SEQ_TITLE);
     lineEndCut(text);
     controlBytesToSpaces(text);
     return handOver(text, fullPath, title);
@@ -215,34 +224,25 @@ int readSeqTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& tit
 
 int readRmfTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
     head = limitHead(head, RMF_HEAD_BYTES);
-    if (!hasText(head, 132, "MThd") || !hasText(head, 146, "MTrk")) {
+    using namespace layout;
+    if (!hasSignature(head, RMF_HEADER) || !hasSignature(head, RMF_TRACK)) {
         return 1;
     }
-    if (!hasText(head, 183, std::string_view("\x00\xFF\x03\x0D", 4))) {
+    if (!hasSignature(head, RMF_NAME_EVENT)) {
         return acceptWithFileName(fullPath, title);
     }
-    return handOver(takeUntilNul(head, 187, 13), fullPath, title);
+    return handOver(takeUntilNul(head, RMF_TITLE.offset, RMF_TITLE.readLength), fullPath, title);
 }
 
 int readEseqTitleFrom(HeadBytes head, std::string_view fullPath, TitleBuffer& title) {
     head = limitHead(head, ESEQ_HEAD_BYTES);
     std::fill(std::begin(title), std::end(title), '\0');
-    if (!hasText(head, 11, "ESEQ")) {
+    if (!hasSignature(head, layout::ESEQ_SIGNATURE)) {
         return 1;
     }
     TitleText text;
-    switch (byteAt(head, 25)) {
-    case 0x00:
-        text = takeUntilNul(head, 563, 16);
-        break;
-    case 0x21:
-        text = takeUntilNul(head, 60, 11);
-        break;
-    case 0x40:
-        text = takeUntilNul(head, 87, 32);
-        break;
-    default:
-        break;
+    if (const auto* place = layout::eseqPlaceOf(byteAt(head, layout::ESEQ_SELECTOR))) {
+        text = takeUntilNul(head, place->offset, place->length);
     }
     padWithSpaces(text);
     return handOver(text, fullPath, title);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "catalogue/classification.h"
+#include "catalogue/title_layouts.h"
 
 #include <cstddef>
 #include <span>
@@ -22,15 +23,15 @@ namespace orventa {
 using HeadBytes = std::span<const unsigned char>;
 
 // Bytes each reader takes from the start of the file.
-constexpr std::size_t SMF_HEAD_BYTES = 260;
-constexpr std::size_t MM2_HEAD_BYTES = 64;
-constexpr std::size_t RCP_HEAD_BYTES = 66;
-constexpr std::size_t MCP_HEAD_BYTES = 40;
-constexpr std::size_t BAT_HEAD_BYTES = 36;
-constexpr std::size_t SNG_HEAD_BYTES = 200;
-constexpr std::size_t SEQ_HEAD_BYTES = 36;
-constexpr std::size_t RMF_HEAD_BYTES = 208;
-constexpr std::size_t ESEQ_HEAD_BYTES = 600;
+constexpr std::size_t SMF_HEAD_BYTES = layout::SMF_READ_HEAD;
+constexpr std::size_t MM2_HEAD_BYTES = layout::MM2_TITLE.readHead;
+constexpr std::size_t RCP_HEAD_BYTES = layout::RCP_TITLE.readHead;
+constexpr std::size_t MCP_HEAD_BYTES = layout::MCP_TITLE.readHead;
+constexpr std::size_t BAT_HEAD_BYTES = layout::BAT_READ_HEAD;
+constexpr std::size_t SNG_HEAD_BYTES = layout::SNG_PLAIN_TITLE.readHead;
+constexpr std::size_t SEQ_HEAD_BYTES = layout::SEQ_TITLE.readHead;
+constexpr std::size_t RMF_HEAD_BYTES = layout::RMF_TITLE.readHead;
+constexpr std::size_t ESEQ_HEAD_BYTES = layout::ESEQ_READ_HEAD;
 
 // .STD .MID .MFF: the first text or name meta event of the first track.
 int readSmfTitle(std::string_view fullPath, std::string_view extension, TitleBuffer& title);

@@ -3,15 +3,25 @@
 // changes itself; what an action leaves to draw is in its reactions.
 #include "control/list_keys.h"
 
+#include "browse/drive_selection.h"
 #include "catalogue/song_table.h"
 #include "control/exit_code.h"
 #include "control/main_list_loop.h"
+#include "control/play_command.h"
+#include "fileutil/file_menu.h"
+#include "fileutil/list_files.h"
+#include "fileutil/title_change.h"
 #include "help/help_viewer.h"
 #include "listview/list_view.h"
 #include "listview/marks.h"
 #include "listview/search.h"
 #include "listview/sort_list.h"
 #include "listview/status_line.h"
+#include "play/autoplay_batch.h"
+#include "play/option_files.h"
+#include "settings/option_dialogs.h"
+#include "settings/player_options.h"
+#include "settings/settings_screens.h"
 
 namespace orventa {
 
@@ -55,6 +65,56 @@ template <SongCompare compare, int orderMode> ListReactions directSort() {
 }
 ListReactions shuffle() {
     shuffleList(listView.listTop);
+    return {};
+}
+
+// The list after the options changed. A new drive mode lists the other
+// source, already with the new filter: a reload for the filter alone would
+// read the cache or directory of the mode that was left.
+ListReactions listAfterOptions(std::uint16_t driveModeBefore) {
+    const bool filterChanged = settingsState.filterChanged != 0;
+    settingsState.filterChanged = 0;
+    if (settingsState.allDriveMode != driveModeBefore) {
+        return applyDriveMode();
+    }
+    if (filterChanged) {
+        return {REACT_RELOAD_LIST};
+    }
+    return {REACT_DIRECTORY_LINE};
+}
+
+// Row 3 lies under the pages, which leave it as it was.
+ListReactions settingsCommand() {
+    const std::uint16_t driveMode = settingsState.allDriveMode;
+    runSettingsScreens();
+    return listAfterOptions(driveMode);
+}
+
+// Over the list, row 3 shows the mode chosen before the list follows it.
+ListReactions driveModeCommand() {
+    const std::uint16_t driveMode = settingsState.allDriveMode;
+    if (!driveModeDialog()) {
+        return {};
+    }
+    drawDirectoryLine(songTable.listDir);
+    return listAfterOptions(driveMode);
+}
+
+ListReactions optionFiles() {
+    writeOptionFiles();
+    return {};
+}
+ListReactions autoplayBatch() {
+    writeAutoplayBatch();
+    return {};
+}
+
+// A command on the cursor that leaves its own reactions.
+template <ListReactions (*command)(int& listTop, int& listRow)> ListReactions onCursorThen() {
+    return command(listView.listTop, listView.listRow);
+}
+ListReactions titleList() {
+    writeTitleList();
     return {};
 }
 
@@ -117,9 +177,23 @@ constexpr ListKeyBinding LIST_KEYS[] = {
     {keys(letterKeys('T')), true, directSort<compareDateTime, ORDER_DATE_TIME>},
     {keys(letterKeys('S'), KEYCODE_F7), true, onCursor<sortMenu>},
     {keys(letterKeys('R'), KEYCODE_F6), true, shuffle},
+    // File commands.
+    {keys(letterKeys('F'), KEYCODE_F9), true, onCursorThen<fileMenu>},
+    {keys(charKey('^')), true, titleList},
+    {keys(letterKeys('N')), true, onCursorThen<changeTitle>},
+    // Files beside the songs, and play.
+    {keys(letterKeys('O')), true, optionFiles},
+    {keys(letterKeys('B')), true, autoplayBatch},
+    {keys(letterKeys('P'), KEYCODE_RETURN, KEYCODE_F5), true, playCommand},
     // Play modes, help and quit.
     {keys(letterKeys('E'), KEYCODE_F8), false, then<toggleBatchMode, REACT_NONE>},
     {keys(KEYCODE_BS), false, then<toggleRepeatMode, REACT_NONE>},
+    // The list's source.
+    {keys(letterKeys('D'), KEYCODE_F10), false, changeListSource},
+    // Options.
+    {keys(charKey('@'), KEYCODE_F1), false, settingsCommand},
+    {keys(letterKeys('M')), false, driveModeCommand},
+    {keys(charKey('/'), KEYCODE_KEYPAD_SLASH), false, then<switchEntryDialog, REACT_NONE>},
     {keys(KEYCODE_HELP), false, help},
     {keys(KEYCODE_ESC), false, quit},
 };

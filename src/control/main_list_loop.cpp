@@ -45,39 +45,11 @@ void applyReactions(ListReactions reactions) {
     }
 }
 
-void showQuitChoice(bool yes) {
-    fillAttrRow(46, 50, 11, yes ? ATTR_YELLOW_REV : ATTR_BLUE);
-    fillAttrRow(52, 55, 11, yes ? ATTR_BLUE : ATTR_YELLOW_REV);
-}
-
 } // namespace
 
 int confirmQuit() {
     static const std::string question = codepage::sjis("終了してもよろしいですか   Yes   No  ");
-    if (openWindow(18, 10, 62, 12, FRAME_BAR, ATTR_RED_REV, ATTR_WHITE, ATTR_RED_REV, ATTR_RED_REV,
-                   "", "") != 0) {
-        return 0;
-    }
-    printAt(20, 11, question);
-    bool yes = false;
-    bool cancelled = false;
-    for (bool finished = false; !finished;) {
-        showQuitChoice(yes);
-        const KeyCode key = readKey();
-        if (isLetterKey(key, 'Y') || isLetterKey(key, 'N')) {
-            yes = isLetterKey(key, 'Y');
-            finished = true;
-        } else if (key == KEYCODE_LEFT || key == KEYCODE_RIGHT) {
-            yes = !yes;
-        } else if (key == KEYCODE_RETURN) {
-            finished = true;
-        } else if (key == KEYCODE_ESC) {
-            cancelled = true;
-            finished = true;
-        }
-    }
-    closeWindow();
-    return yes && !cancelled ? 27 : 0;
+    return askYesNo({ATTR_RED_REV, "", question, ATTR_YELLOW_REV, -1}) ? 27 : 0;
 }
 
 ExitCode mainListLoop() {

@@ -5,8 +5,8 @@
 
 #include "catalogue/song_table.h"
 #include "listview/list_view.h"
-#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
+#include "play/play_paths.h"
 #include "settings/player_options.h"
 
 #include <algorithm>
@@ -16,7 +16,6 @@ namespace orventa {
 
 namespace {
 
-constexpr char SESSION_FILE_NAME[] = "Orvepara.tmp";
 // A file of 50 short lines; anything beyond this is not one of ours.
 constexpr std::size_t SESSION_READ_LIMIT = 16 * 1024;
 
@@ -64,15 +63,6 @@ bool makeListDirCurrent(const std::string& listDir) {
 }
 
 } // namespace
-
-std::string sessionStatePath() {
-    std::optional<std::string> variable = dos::getEnv("TMP");
-    if (!variable) {
-        variable = dos::getEnv("TEMP");
-    }
-    std::string dir = variable.value_or(songTable.startDir);
-    return codepage::joinPath(dir, SESSION_FILE_NAME);
-}
 
 SessionState captureSessionState(int listTop, int listRow) {
     PlayerOptions& options = settingsState.liveOptions;

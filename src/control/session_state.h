@@ -45,18 +45,16 @@ std::string formatSessionState(const SessionState& state);
 // number that is not one leaves the value of base as it was.
 SessionState parseSessionState(std::string_view text, SessionState base);
 
-// The DOS path of the file: TMP, else TEMP, else startDir, a backslash, then
-// "Orvepara.tmp". The play file lies beside it.
-std::string sessionStatePath();
-
 // Gathers the values from their owners, and gives them back.
 SessionState captureSessionState(int listTop, int listRow);
 void applySessionState(const SessionState& state, int& listTop, int& listRow);
 
-// Writes the 50 lines to a file the caller has opened for writing in text
-// mode and will close. Returns 0, or 1 when the write failed; a failure the
-// stream only meets when it flushes shows in closeFile's result. Either way
-// the caller writes no play file.
+// Writes the 50 lines to a stream the caller has opened for writing in text
+// mode (the play writers open it with openWholeFile and commit it together
+// with the play file). Returns 0, or 1 when the write failed; a failure the
+// stream only meets when it flushes shows when the caller syncs or commits
+// it. Either way the caller writes no play file. The file lies where
+// sessionStatePath (play/play_paths.h) says.
 int writeSessionState(int listTop, int listRow, dos::DosFile* file);
 
 // At a start with an argument: reads the file, deletes it and makes listDir

@@ -3,6 +3,7 @@
 // session state, the screen, the catalogue and the main list loop.
 #include "control/startup.h"
 
+#include "browse/drive_selection.h"
 #include "catalogue/song_table.h"
 #include "control/main_list_loop.h"
 #include "control/main_screen.h"
@@ -14,8 +15,10 @@
 #include "listview/status_line.h"
 #include "platform/dos/dos.h"
 #include "platform/pc98/pc98.h"
+#include "play/shuffle_pass.h"
 #include "screen/fields.h"
 #include "screen/text_screen.h"
+#include "settings/option_file_chooser.h"
 #include "settings/player_options.h"
 
 #include <cstdio>
@@ -95,13 +98,13 @@ int prepareMachine(int argc, const char* const* argv) {
     return 0;
 }
 
-// Until the play subsystem is built there is no shuffle pass to run: the
-// play list file is left untouched and the caller is told it was not
-// shuffled.
+// The shuffle pass leaves the cursor hidden and the function-key row as it
+// found it.
 [[noreturn]] void runShufflePass() {
+    const ExitCode code = shufflePlayList() == 0 ? ExitCode::Shuffled : ExitCode::ShuffleFailed;
     pc98::unhookInterrupts();
     pc98::stopPlatform();
-    std::exit(static_cast<int>(ExitCode::ShuffleFailed));
+    std::exit(static_cast<int>(code));
 }
 
 void startScreen() {
@@ -127,6 +130,7 @@ int runOrventa(int argc, const char* const* argv) {
 
     setHelpViewer(showHelp);
     setStatusLineDrawer(drawStatusLine);
+    setOptionDirectoryChooser([] { return chooseDrive(1); });
     settingsState.settingsScreen = 1;
     listView.pathMode = 0;
     settingsState.allDriveMode = 0;

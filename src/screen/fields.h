@@ -45,6 +45,21 @@ constexpr int MENU_CANCEL = -1;
 int runMenu(int top, int bottom, std::string_view sjisTitle, std::string_view sjisMessage,
             std::span<const std::string> sjisItems, int itemColumn, int helpTopic);
 
+// A Yes/No question in the window (18, 10)-(62, 12) with a bar frame in
+// windowAttr: the question printed at (20, 11) ends with "   Yes   No  ",
+// whose chosen word is shown in choiceAttr (No at first). Y or N answers at
+// once, the cursor keys left and right switch, RETURN takes the shown
+// answer, ESC cancels, HELP opens the topic unless it is -1. True only for
+// Yes; false also when the window cannot open.
+struct YesNoQuestion {
+    int windowAttr;
+    std::string_view sjisTitle;
+    std::string_view sjisQuestion;
+    int choiceAttr;
+    int helpTopic;
+};
+bool askYesNo(const YesNoQuestion& question);
+
 // Number editors for a right-aligned field of width (1-9) cells at (x, y),
 // in ATTR_RED_REV with the cursor shown. Digits build a new value from 0
 // (editSignedNumber: "-" makes it negative and width - 1 digits fit); the

@@ -1,4 +1,4 @@
-// Internal to the screen: how menus and editors reach the registered help
+// How menus, editors and the dialogs above the screen reach the registered help
 // viewer.
 #pragma once
 

@@ -62,12 +62,6 @@ constexpr SlotRange SLOT_RANGES[OPTION_SLOT_COUNT] = {
 
 StatusLineDrawer statusLineDrawer = nullptr;
 
-void redrawStatusLine() {
-    if (statusLineDrawer != nullptr) {
-        statusLineDrawer();
-    }
-}
-
 void setText(char* field, std::size_t size, std::string_view text) {
     std::memset(field, 0, size);
     std::memcpy(field, text.data(), std::min(text.size(), size - 1));
@@ -97,6 +91,12 @@ std::int16_t slotValue(const PlayerOptions& options, int slotIndex) {
 
 void setStatusLineDrawer(StatusLineDrawer drawer) {
     statusLineDrawer = drawer;
+}
+
+void redrawStatusLine() {
+    if (statusLineDrawer != nullptr) {
+        statusLineDrawer();
+    }
 }
 
 void buildDefaultOptions() {

@@ -117,6 +117,8 @@ void buildDefaultOptions();
 // None registered: nothing is redrawn.
 using StatusLineDrawer = void (*)();
 void setStatusLineDrawer(StatusLineDrawer drawer);
+// Draws the status line through the registered drawer.
+void redrawStatusLine();
 
 // Each copies the whole record, then redraws the status line.
 void resetOptionsToDefaults(); // liveOptions := defaultOptions

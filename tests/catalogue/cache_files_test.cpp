@@ -8,13 +8,18 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
+#include <sched.h>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace orventa {
@@ -366,6 +371,118 @@ TEST_F(CacheFiles, AReadOnlyCacheFileKeepsTheOldPair) {
         EXPECT_EQ(readHostFile(a / "ORVETMP2.DTA"), oldRecords);
         EXPECT_EQ(loadCache(ALL_KINDS), 1);
         std::filesystem::permissions(a / readOnly, std::filesystem::perms::owner_all);
+    }
+}
+
+// Exit code of the child that finds no way to mount a file system of its own.
+constexpr int NO_OWN_MOUNT = 77;
+
+bool writeProcFile(const char* path, const std::string& text) {
+    const int fd = open(path, O_WRONLY);
+    const bool written =
+        fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0) {
+        close(fd);
+    }
+    return written;
+}
+
+// In a user and mount namespace of its own, a tmpfs of the size over the
+// directory: a file system that really fills up, without root.
+bool mountSmallTmpfs(const std::filesystem::path& dir, const std::string& size) {
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
+           writeProcFile("/proc/self/setgroups", "deny") &&
+           writeProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+           writeProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") &&
+           mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tmpfs", dir.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+}
+
+TEST_F(CacheFiles, DiskFullStopLeavesAUsableCacheOnARealFullFileSystem) {
+    struct Case {
+        const char* size;
+        bool oldPair;
+        int result;
+    };
+    // One page holds no pair of files: the build fails and leaves nothing.
+    const Case cases[] = {
+        {"4k", false, -1},
+        {"8k", false, WALK_DISK_FULL},
+        {"40k", true, WALK_DISK_FULL},
+        {"100k", false, WALK_DISK_FULL},
+        {"100k", true, WALK_DISK_FULL},
+    };
+    for (int i = 0; i < SONG_LIMIT; ++i) {
+        drives.write(b / ("SONG" + std::to_string(i) + ".MID"), "");
+    }
+    const std::filesystem::path cacheDrive = drives.mount('C');
+    const std::filesystem::path results = drives.mount('D');
+    songTable.startDir = "C:\\";
+    const std::string oldLines = "B:\\OLD.MID\r\n";
+    const std::string oldRecords = recordsOf({songRecord(KIND_MID, "OLD     .MID"), endRecord()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + (c.oldPair ? " over an old pair" : ""));
+        std::filesystem::remove_all(results);
+        std::filesystem::create_directory(results);
+        const pid_t child = fork();
+        if (child == 0) {
+            if (!mountSmallTmpfs(cacheDrive, c.size)) {
+                _exit(NO_OWN_MOUNT);
+            }
+            if (c.oldPair) {
+                FixtureDrives::write(cacheDrive / "ORVETMP1.DTA", oldLines);
+                FixtureDrives::write(cacheDrive / "ORVETMP2.DTA", oldRecords);
+            }
+            WalkRecorder recorder;
+            const int result = buildCache("B", recorder);
+            std::ofstream(results / "result") << result << ' ' << recorder.stops.size();
+            for (const auto& entry : std::filesystem::directory_iterator(cacheDrive)) {
+                std::filesystem::copy_file(entry.path(), results / entry.path().filename());
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == NO_OWN_MOUNT) {
+            GTEST_SKIP() << "no user namespace with a tmpfs of its own here";
+        }
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        int result = 0;
+        std::size_t stops = 0;
+        std::ifstream(results / "result") >> result >> stops;
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(stops, 1u) << "the stop is reported";
+        if (c.result == -1) {
+            EXPECT_EQ(hostNames(results), (std::set<std::string>{"result"}));
+            continue;
+        }
+        EXPECT_EQ(hostNames(results),
+                  (std::set<std::string>{"ORVETMP1.DTA", "ORVETMP2.DTA", "result"}))
+            << "no temporary is left";
+        std::istringstream lines(readHostFile(results / "ORVETMP1.DTA"));
+        const std::string records = readHostFile(results / "ORVETMP2.DTA");
+        ASSERT_EQ(records.size() % SONG_RECORD_BYTES, 0u);
+        ASSERT_GE(records.size(), SONG_RECORD_BYTES);
+        const std::size_t songs = records.size() / SONG_RECORD_BYTES - 1;
+        EXPECT_GT(songs, 0u);
+        EXPECT_LT(songs, static_cast<std::size_t>(SONG_LIMIT));
+        EXPECT_EQ(records.substr(songs * SONG_RECORD_BYTES), recordsOf({endRecord()}));
+        std::size_t n = 0;
+        for (std::string line; std::getline(lines, line); ++n) {
+            SCOPED_TRACE(line);
+            ASSERT_LT(n, songs);
+            SongRecordBytes bytes;
+            std::memcpy(bytes.data(), records.data() + n * SONG_RECORD_BYTES, bytes.size());
+            SongEntry entry;
+            decodeSongRecord(bytes, entry);
+            const std::string name = line.substr(3, line.find('.') - 3);
+            EXPECT_EQ(std::string(entry.fileName),
+                      name + std::string(8 - name.size(), ' ') + ".MID");
+        }
+        EXPECT_EQ(n, songs) << "one line a record";
     }
 }
 

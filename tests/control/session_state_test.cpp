@@ -5,6 +5,7 @@
 #include "listview/list_view.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_seam.h"
+#include "play/play_paths.h"
 #include "settings/player_options.h"
 
 #include <cerrno>

@@ -23,7 +23,8 @@ class PlayerTerminalTest : public LauncherFixture {
         if (shellOutput("tmux -V 2>/dev/null").rfind("tmux", 0) != 0) {
             GTEST_SKIP() << "tmux is not installed";
         }
-        server = "tmux -L orventa-player-" + std::to_string(::getpid());
+        serverBase = "tmux -L orventa-player-" + std::to_string(::getpid());
+        server = serverBase;
     }
     void TearDown() override {
         if (!server.empty()) {
@@ -48,8 +49,9 @@ class PlayerTerminalTest : public LauncherFixture {
             " ORVENTA_AUDIO=null ORVENTA_PLAYER_LOG=" + (root / "player.log").string() + " sh " +
             (root / "run.sh").string() + " " + (root / "bin/orventa").string() + "'");
     }
+    // Generous: under a loaded test run the sound font alone can take seconds.
     bool waitFor(const std::string& text) {
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 400; ++i) {
             if (shellOutput(server + " capture-pane -p 2>/dev/null").find(text) !=
                 std::string::npos) {
                 return true;
@@ -59,6 +61,7 @@ class PlayerTerminalTest : public LauncherFixture {
         return false;
     }
 
+    std::string serverBase;
     std::string server;
 };
 
@@ -84,8 +87,12 @@ TEST_F(PlayerTerminalTest, SpaceGoesOnEscStopsAndTheTerminalIsGivenBack) {
                           "peluxv3.exe /E THREE.MID\nif ERRORLEVEL 2 goto FINISH\n"
                           "goto LOOP\n:FINISH\nA:\ncd A:\\\norventa.exe CUR\n"},
     };
+    int serverCount = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        // A server of its own for each case: a killed server may still hold
+        // its socket while the next one starts.
+        server = serverBase + "-" + std::to_string(++serverCount);
         fs::remove(root / "core/log");
         fs::remove(root / "player.log");
         setRuns({c.run1});

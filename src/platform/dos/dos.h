@@ -91,6 +91,10 @@ uint16_t driveStatus(std::string_view dosPath);
 // Free bytes of a drive (0 = current, 1 = A:), saturated at 0xFFFFFFFF;
 // 0 when there is no such drive or it is not ready.
 uint32_t diskFreeBytes(int driveNumber);
+// Bytes of the drive's allocation unit (bytes per sector times sectors per
+// cluster, as the free-space query gives them); 0 when there is no such
+// drive or it is not ready.
+uint32_t diskClusterBytes(int driveNumber);
 
 // ---- Current drive and directories -----------------------------------------
 
@@ -181,6 +185,10 @@ int closeFile(DosFile* file);
 // after one every later write and the close fail too.
 std::size_t readFile(void* buffer, std::size_t size, DosFile* file);
 std::size_t writeFile(const void* buffer, std::size_t size, DosFile* file);
+
+// The bytes written to the stream that it still holds, not yet handed to
+// the host (in text mode with their CR bytes): what the disk must still take.
+std::size_t unwrittenBytes(const DosFile* file);
 
 // fgets: up to size - 1 bytes, through the first LF, NUL-terminated; nullptr
 // at the end of the file (or an error) with nothing read.

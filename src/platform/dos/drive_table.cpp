@@ -237,17 +237,34 @@ bool driveWritable(int drive) {
            access(d.hostRoot.c_str(), W_OK) == 0;
 }
 
-uint32_t diskFreeBytes(int driveNumber) {
+namespace {
+
+std::optional<struct statvfs> fileSystemOf(int driveNumber) {
     int drive = driveNumber == 0 ? state.currentDrive : driveNumber - 1;
     if (drive < 0 || drive >= DRIVE_COUNT || !state.drives[drive].mounted || !driveReady(drive)) {
-        return 0;
+        return std::nullopt;
     }
     struct statvfs fs;
     if (statvfs(state.drives[drive].hostRoot.c_str(), &fs) != 0) {
-        return 0;
+        return std::nullopt;
     }
-    unsigned long long bytes = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
+    return fs;
+}
+
+uint32_t saturated(unsigned long long bytes) {
     return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
+}
+
+} // namespace
+
+uint32_t diskFreeBytes(int driveNumber) {
+    const std::optional<struct statvfs> fs = fileSystemOf(driveNumber);
+    return fs ? saturated(static_cast<unsigned long long>(fs->f_bavail) * fs->f_frsize) : 0;
+}
+
+uint32_t diskClusterBytes(int driveNumber) {
+    const std::optional<struct statvfs> fs = fileSystemOf(driveNumber);
+    return fs ? saturated(fs->f_frsize) : 0;
 }
 
 } // namespace orventa::dos

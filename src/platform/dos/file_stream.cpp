@@ -304,6 +304,10 @@ std::size_t readFile(void* buffer, std::size_t size, DosFile* f) {
     return done;
 }
 
+std::size_t unwrittenBytes(const DosFile* f) {
+    return f != nullptr && f->use == DosFile::Use::Writing ? f->pos : 0;
+}
+
 char* readLine(char* buffer, int size, DosFile* f) {
     if (size <= 0) {
         return nullptr;

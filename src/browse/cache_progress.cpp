@@ -1,6 +1,6 @@
 // The progress window of the cache build and its stop messages, drawn from
 // what the build reports; in screen coordinates of the 80 x 25 text screen.
-#include "control/cache_progress.h"
+#include "browse/cache_progress.h"
 
 #include "catalogue/cache_files.h"
 #include "help/help_viewer.h"

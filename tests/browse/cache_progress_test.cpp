@@ -1,8 +1,8 @@
 // The cache build as the user sees it: the progress window with the
 // directory being searched, and the stop messages over it.
+#include "browse/cache_progress.h"
 #include "catalogue/cache_files.h"
 #include "catalogue/catalogue_fixture.h"
-#include "control/cache_progress.h"
 #include "platform/dos/file_seam.h"
 #include "platform/pc98/pc98.h"
 #include "screen/text_screen.h"

@@ -1,0 +1,82 @@
+// The channel map editor: the output channel of each input channel, one
+// character under each of the channels 1-G on row 12.
+#include "platform/codepage/codepage.h"
+#include "screen/fields.h"
+#include "screen/help_hook.h"
+#include "settings/option_dialogs.h"
+#include "settings/player_options.h"
+
+#include <cstring>
+
+namespace orventa {
+
+namespace {
+
+constexpr int MAP_CHANNELS = 16;
+constexpr int MAP_ROW = 12;
+
+constexpr int mapColumn(int k) {
+    return 27 + 2 * k;
+}
+
+char upperCase(int ch) {
+    return static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+}
+
+bool isChannelCharacter(char ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'G');
+}
+
+void showMapCell(int k, char ch, int attr) {
+    setAttribute(attr);
+    printAt(mapColumn(k), MAP_ROW, std::string(1, ch));
+}
+
+} // namespace
+
+void channelMapDialog() {
+    if (openWindow(22, 10, 59, 13, FRAME_BAR, ATTR_MAGENTA_REV, ATTR_CYAN, ATTR_MAGENTA_REV,
+                   ATTR_MAGENTA_REV, codepage::sjis("ＭＩＤＩチャンネルの変更"), "") != 0) {
+        return;
+    }
+    setAttribute(ATTR_CYAN);
+    printAt(24, 11, "   1 2 3 4 5 6 7 8 9 A B C D E F G");
+    setAttribute(ATTR_WHITE);
+    printAt(24, MAP_ROW, "/# ");
+    char buffer[MAP_CHANNELS];
+    const char* map = settingsState.liveOptions.channelMap;
+    int j = static_cast<int>(strnlen(map, MAP_CHANNELS));
+    std::memcpy(buffer, map, static_cast<std::size_t>(j));
+    for (int k = 0; k < j; ++k) {
+        showMapCell(k, buffer[k], ATTR_RED_REV);
+    }
+    showCursor(1);
+    KeyCode key = 0;
+    do {
+        setCursor(mapColumn(j), MAP_ROW);
+        key = readKey();
+        const char ch = upperCase(key & 0xFF);
+        if (key == KEYCODE_BS) {
+            // Removes the character before the cursor; nothing on an empty map.
+            if (j > 0) {
+                --j;
+                showMapCell(j, ' ', ATTR_CYAN);
+            }
+        } else if (key == KEYCODE_HELP) {
+            openHelpTopic(12);
+        } else if (isChannelCharacter(ch) && j < MAP_CHANNELS) {
+            buffer[j] = ch;
+            showMapCell(j, ch, ATTR_RED_REV);
+            ++j;
+        }
+    } while (key != KEYCODE_RETURN && key != KEYCODE_ESC);
+    showCursor(0);
+    closeWindow();
+    if (key == KEYCODE_RETURN) {
+        char* stored = settingsState.liveOptions.channelMap;
+        std::memset(stored, 0, CHANNEL_MAP_BYTES);
+        std::memcpy(stored, buffer, static_cast<std::size_t>(j));
+    }
+}
+
+} // namespace orventa

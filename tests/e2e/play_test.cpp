@@ -1,0 +1,119 @@
+// Whole play runs: songs marked and played, the exit code, the play file and
+// the session state file it leaves, the start with CUR that comes back to
+// the list as it was, the shuffle pass, and a play that cannot write.
+#include "e2e_harness.h"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
+
+namespace orventa::e2e {
+namespace {
+
+constexpr int SCRIPT_USED_UP = 124;
+constexpr int64_t NOON_1995_03_01 = 794059200;
+
+class Play : public E2eTest {
+  protected:
+    void SetUp() override {
+        E2eTest::SetUp();
+        for (int i = 1; i <= 25; ++i) {
+            const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+            writeSmf("MUSIC/SONG" + number + ".MID", "Tune " + number, NOON_1995_03_01 + 86400 * i);
+        }
+        fs::create_directories(root / "TMP");
+        env = {{"TMP", (root / "TMP").string()}};
+    }
+
+    RunResult runInMusic(const std::vector<std::string>& args, const std::string& keys) {
+        return run(args, keys, env, "MUSIC");
+    }
+
+    std::string readTmp(const std::string& name) const {
+        std::ifstream in(root / "TMP" / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static std::vector<std::string> linesOf(const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    std::map<std::string, std::string> env;
+};
+
+TEST_F(Play, MarkedSongsArePlayedAndTheListComesBackAsItWas) {
+    // The last page, from song 6, in the path view; songs 8 and 6 marked and
+    // the cursor left on song 7 between them.
+    const std::string moves = "ROLLDOWN DOWN DOWN TAB";
+    RunResult played = runInMusic({}, moves + " SPACE UP UP SPACE DOWN P");
+    ASSERT_EQ(played.exitCode, 1) << played.errorText;
+    EXPECT_EQ(readTmp("Orventa$.bat"),
+              "NOREPMODE\r\nNORANDMODE\r\nDR:A:\\MUSIC\\\r\npeluxv3.exe /E SONG06.MID\r\n"
+              "DR:A:\\MUSIC\\\r\npeluxv3.exe /E SONG08.MID\r\nDR:A:\\MUSIC\r\nEND:\r\n");
+    const std::vector<std::string> session = linesOf(readTmp("Orvepara.tmp"));
+    ASSERT_EQ(session.size(), 50u);
+    EXPECT_EQ(session[0], "A:\\MUSIC\\\r");
+    EXPECT_EQ(session[1], "A:\\MUSIC\r");
+    EXPECT_EQ(session[2], "5\r") << "listTop";
+    EXPECT_EQ(session[3], "1\r") << "listRow";
+    EXPECT_EQ(session[4], "1\r") << "pathMode";
+
+    // The player of a play list starts us again from the list's directory.
+    RunResult back = runInMusic({"CUR"}, "");
+    ASSERT_EQ(back.exitCode, SCRIPT_USED_UP) << back.errorText;
+    EXPECT_FALSE(fs::exists(root / "TMP/Orvepara.tmp"));
+    RunResult before = runInMusic({}, moves + " UP");
+    EXPECT_EQ(charRows(back.dump, 1, 25), charRows(before.dump, 1, 25));
+    EXPECT_EQ(attrRows(back.dump, 1, 25), attrRows(before.dump, 1, 25)) << "no mark comes back";
+}
+
+TEST_F(Play, BatchPlayModeWritesTheLoopingBatchFile) {
+    RunResult r = runInMusic({}, "E BS DOWN RETURN");
+    ASSERT_EQ(r.exitCode, 2) << r.errorText;
+    EXPECT_EQ(readTmp("Orventa$.bat"),
+              "ECHO OFF\r\n:TTLAutoplay Bat File.\r\n:LOOP\r\nA:\r\ncd A:\\MUSIC\r\n"
+              "peluxv3.exe /E SONG02.MID\r\nif ERRORLEVEL 2 goto FINISH\r\ngoto LOOP\r\n"
+              ":FINISH\r\nA:\r\ncd A:\\MUSIC\r\norventa.exe CUR\r\n");
+}
+
+TEST_F(Play, TheShufflePassReordersThePlayListOrFailsWithoutOne) {
+    RunResult missing = runInMusic({"3"}, "");
+    EXPECT_EQ(missing.exitCode, 4) << missing.errorText;
+    EXPECT_TRUE(fs::is_empty(root / "TMP")) << "no file is left behind";
+
+    ASSERT_EQ(runInMusic({}, "+ F5").exitCode, 1);
+    const std::string written = readTmp("Orventa$.bat");
+    RunResult shuffled = runInMusic({"3x"}, "");
+    EXPECT_EQ(shuffled.exitCode, 3) << shuffled.errorText;
+    const std::string now = readTmp("Orventa$.bat");
+    EXPECT_NE(now, written);
+    std::vector<std::string> before = linesOf(written);
+    std::vector<std::string> after = linesOf(now);
+    EXPECT_EQ(std::vector(after.begin(), after.begin() + 2),
+              std::vector(before.begin(), before.begin() + 2));
+    EXPECT_EQ(std::vector(after.end() - 2, after.end()),
+              std::vector(before.end() - 2, before.end()));
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+}
+
+// The play files cannot be written: the message, then the list goes on and
+// quits with 0.
+TEST_F(Play, APlayThatCannotWriteStaysInTheList) {
+    RunResult r = run({}, "P RETURN ESC y", {{"TMP", "Z:\\NOWHERE"}}, "MUSIC");
+    EXPECT_EQ(r.exitCode, 0) << r.errorText;
+    RunResult shown = run({}, "P", {{"TMP", "Z:\\NOWHERE"}}, "MUSIC");
+    ASSERT_EQ(shown.exitCode, SCRIPT_USED_UP);
+    EXPECT_NE(charRows(shown.dump, 11, 11).find("Orvepara.tmp"), std::string::npos);
+}
+
+} // namespace
+} // namespace orventa::e2e
