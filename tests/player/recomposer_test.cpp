@@ -165,6 +165,12 @@ TEST_F(RecomposerTest, ADamagedSongIsNotPlayableInOneLine) {
         std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        // A failed conversion keeps TiMidity++'s messages where the line says.
+        std::size_t logAt = said.find("messages: ");
+        if (logAt != std::string::npos) {
+            std::string logPath = said.substr(logAt + 10, said.rfind(')') - logAt - 10);
+            EXPECT_TRUE(std::filesystem::is_regular_file(logPath)) << logPath;
+        }
     }
 }
 
