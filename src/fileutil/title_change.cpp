@@ -23,7 +23,9 @@ constexpr int TITLE_COLUMN = 19;
 struct WriterRow {
     TitleFormat format;
     const char* windowTitle; // UTF-8 in the source
-    bool showsCatalogueTitle;
+    // Shows the catalogue title, so it asks for the new one before it reads
+    // the file; the others show the file's own text, and check it first.
+    bool asksFirst;
 };
 
 constexpr WriterRow WRITERS[] = {
@@ -66,13 +68,23 @@ int writeAndReport(const SongEntry& song, TitleFormat format) {
 } // namespace
 
 TitleChange runTitleWriter(const SongEntry& song, TitleFormat format, TitleAsker ask) {
+    const WriterRow& writer = writerOf(format);
+    std::string newTitle;
+    const auto asked = [&](std::size_t length, std::string_view oldTitle) {
+        return ask(newTitle, length, codepage::sjis(writer.windowTitle), oldTitle) == 0 &&
+               newTitle.size() == length;
+    };
+    if (writer.asksFirst &&
+        !asked(titleLengthOf(format, {}),
+               std::string_view(song.title, strnlen(song.title, TITLE_BYTES)))) {
+        return TitleChange::Untouched;
+    }
     std::string oldBytes;
     const int read = readSongFile(song.path, oldBytes);
     if (read != SONG_READ) {
         return read == SONG_NOT_OPENED ? TitleChange::Untouched : TitleChange::NotChanged;
     }
     const std::size_t length = titleLengthOf(format, oldBytes);
-    // Every check is made on the bytes read, before the title is asked for.
     const TitleEdit trial = editTitle(format, oldBytes, std::string(length, ' '));
     if (trial.refusal == EditRefusal::NotThisFormat) {
         return TitleChange::Untouched;
@@ -80,13 +92,7 @@ TitleChange runTitleWriter(const SongEntry& song, TitleFormat format, TitleAsker
     if (trial.refusal == EditRefusal::Damaged) {
         return TitleChange::NotChanged;
     }
-    const WriterRow& writer = writerOf(format);
-    const std::string oldTitle = writer.showsCatalogueTitle
-                                     ? std::string(song.title, strnlen(song.title, TITLE_BYTES))
-                                     : storedTitleOf(format, oldBytes);
-    std::string newTitle;
-    if (ask(newTitle, length, codepage::sjis(writer.windowTitle), oldTitle) != 0 ||
-        newTitle.size() != length) {
+    if (!writer.asksFirst && !asked(length, storedTitleOf(format, oldBytes))) {
         return TitleChange::Untouched;
     }
     const TitleEdit edit = editTitle(format, oldBytes, newTitle);

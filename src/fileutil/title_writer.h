@@ -24,7 +24,10 @@ using TitleAsker = int (*)(std::string& newTitle, std::size_t length,
                            std::string_view sjisWindowTitle, std::string_view sjisOldTitle);
 
 // Reads the song, checks what its writer checks, asks, and replaces the song
-// and its backup; the busy message shows while the files are written.
+// and its backup; the busy message shows while the files are written. The
+// Standard MIDI and RMF writers, which show the catalogue title, ask before
+// they read the song, so that a file they refuse is refused after the title
+// window.
 TitleChange runTitleWriter(const SongEntry& song, TitleFormat format, TitleAsker ask);
 
 } // namespace orventa

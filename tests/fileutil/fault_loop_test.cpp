@@ -122,9 +122,9 @@ class FaultLoop : public ::testing::Test {
 
     // songCommit: the failing call was one of the song's last three (its
     // sync, close and replacing rename), which come after its backup was
-    // replaced.
+    // replaced. songOpen: it was the first, the song's open.
     void expectSound(const WriterCase& c, TitleChange result, const std::string& changed,
-                     bool songCommit) {
+                     bool songCommit, bool songOpen) {
         const std::string song = readHost(root / c.name);
         const std::string backup = readHost(root / "SONG.BAK");
         EXPECT_TRUE(song == c.song || song == changed) << "the song is whole";
@@ -139,7 +139,9 @@ class FaultLoop : public ::testing::Test {
                 << "the backup changes only once both files are on the disk";
         }
         if (result == TitleChange::Untouched) {
-            EXPECT_EQ(test::titlesAsked, 0) << "quiet only when nothing was asked";
+            // A writer that asks first is quiet, as for ESC, when the song
+            // then does not open.
+            EXPECT_TRUE(test::titlesAsked == 0 || songOpen) << "quiet only when nothing was asked";
         }
     }
 
@@ -175,7 +177,7 @@ TEST_F(FaultLoop, EveryCallOfEveryWriterFailsOnceAndForGood) {
                     result = change(c);
                 }
                 failures[persistent] += result != TitleChange::Changed;
-                expectSound(c, result, changed, n > counting.callCount() - 3);
+                expectSound(c, result, changed, n > counting.callCount() - 3, n == 1);
             }
             EXPECT_GT(failures[persistent], 0) << "the faults were felt";
         }

@@ -86,30 +86,36 @@ TEST_F(TitleChanges, SongKeepsItsHostNameAndItsBackupShowsAsNameBak) {
     EXPECT_EQ(backupPathOf("A:\\MUSIC\\SONG.MID"), "A:\\MUSIC\\SONG.BAK");
 }
 
-TEST_F(TitleChanges, NothingAskedOrWrittenForAFileTheWriterDoesNotTake) {
+// The Standard MIDI and RMF writers show the catalogue title and ask before
+// they read the file; the others ask only for a file they take.
+TEST_F(TitleChanges, NothingWrittenForAFileTheWriterDoesNotTake) {
     const struct {
         const char* name;
         std::string bytes;
         TitleFormat format;
         TitleChange result;
+        int asked;
     } cases[] = {
-        {"NOHEAD.MID", padded("RIFF", 100), TitleFormat::Smf, TitleChange::Untouched},
-        {"NAME12.RMF", rmfSong("Twelve Bytes"), TitleFormat::Rmf, TitleChange::Untouched},
-        {"PLAIN.BAT", "ECHO OFF\r\n", TitleFormat::Bat, TitleChange::Untouched},
-        {"OTHER.EVT", eseqSong(0x41), TitleFormat::Eseq, TitleChange::Untouched},
+        {"NOHEAD.MID", padded("RIFF", 100), TitleFormat::Smf, TitleChange::Untouched, 1},
+        {"NAME12.RMF", rmfSong("Twelve Bytes"), TitleFormat::Rmf, TitleChange::Untouched, 1},
+        {"PLAIN.BAT", "ECHO OFF\r\n", TitleFormat::Bat, TitleChange::Untouched, 0},
+        {"OTHER.EVT", eseqSong(0x41), TitleFormat::Eseq, TitleChange::Untouched, 0},
         {"SHORT.MID", bytesAt(smfSong(metaEvent(0x03, "Hello")), 18, "\0\0\0\x02"s),
-         TitleFormat::Smf, TitleChange::NotChanged},
+         TitleFormat::Smf, TitleChange::NotChanged, 1},
+        {"MISSING.MID", "", TitleFormat::Smf, TitleChange::Untouched, 1},
+        {"MISSING.RCP", "", TitleFormat::Rcp, TitleChange::Untouched, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::FixtureDrives::write(root / c.name, c.bytes);
+        if (!c.bytes.empty()) {
+            test::FixtureDrives::write(root / c.name, c.bytes);
+        }
+        test::titlesAsked = 0;
         EXPECT_EQ(runTitleWriter(songAt("A:\\"s + c.name), c.format, titleWritten), c.result);
+        EXPECT_EQ(test::titlesAsked, c.asked);
         EXPECT_EQ(readHost(root / c.name), c.bytes);
     }
-    EXPECT_EQ(runTitleWriter(songAt("A:\\MISSING.MID"), TitleFormat::Smf, titleWritten),
-              TitleChange::Untouched);
-    EXPECT_EQ(test::titlesAsked, 0);
-    EXPECT_EQ(hostNames(root).size(), std::size(cases)) << "no backup, no temporary";
+    EXPECT_EQ(hostNames(root).size(), std::size(cases) - 2) << "no backup, no temporary";
 }
 
 // The title window pads the typed title to L; ESC gives 27 and no title.
