@@ -73,6 +73,24 @@ TEST_F(ShufflePass, ThreeSongsComeOutWithTwoOfThemExchanged) {
     EXPECT_EQ(orders, (std::set<std::string>{"132", "213", "321"}));
 }
 
+// The exchange partner of position i is (n * r) / 32768, drawn again while it
+// is i itself, in three sweeps: the orders that these seeds give.
+TEST_F(ShufflePass, TheOrderFollowsTheGenerator) {
+    for (const auto& [seed, order] : {std::pair{1u, "41235"}, std::pair{2u, "52134"}}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        seedRandom(seed);
+        writeHost(PLAY_FILE, playList(5));
+        ASSERT_EQ(shufflePlayList(), 0);
+        std::optional<PlayListPairs> list = parsePlayList(linesOf(readHost(PLAY_FILE)));
+        ASSERT_TRUE(list);
+        std::string songs;
+        for (int i = 0; i < 5; ++i) {
+            songs += list->pairs[i].second.substr(4, 1);
+        }
+        EXPECT_EQ(songs, order);
+    }
+}
+
 TEST_F(ShufflePass, FilesNotOfOursAreLeftAsTheyWere) {
     const std::string longLine(PLAY_LIST_LINE_MAX, 'x');
     std::string noEnd = playList(3);
