@@ -19,9 +19,9 @@ class TmuxSession {
   public:
     static bool available() { return shellOutput("tmux -V 2>/dev/null").rfind("tmux", 0) == 0; }
 
-    // name tells this test's server from the others running at the time.
+    // name tells this test's servers from the others running at the time.
     explicit TmuxSession(const std::string& name)
-        : server("tmux -L " + name + "-" + std::to_string(::getpid())) {}
+        : serverBase("tmux -L " + name + "-" + std::to_string(::getpid())) {}
     ~TmuxSession() { stop(); }
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -31,6 +31,10 @@ class TmuxSession {
     void start(const std::filesystem::path& script, const std::filesystem::path& dir,
                const std::string& envText, const std::string& program, int width = 80,
                int height = 25) {
+        // A server of its own for each start: one that was just told to
+        // stop may still be going away.
+        stop();
+        server = serverBase + "-" + std::to_string(++starts);
         std::ofstream(script) << "before=$(stty -g)\n"
                                  "\"$@\"\n"
                                  "status=$?\n"
@@ -41,7 +45,11 @@ class TmuxSession {
                     std::to_string(height) + " 'cd " + dir.string() + " && env " + envText +
                     " sh " + script.string() + " " + program + "'");
     }
-    void stop() { shellOutput(server + " kill-server 2>/dev/null"); }
+    void stop() {
+        if (!server.empty()) {
+            shellOutput(server + " kill-server 2>/dev/null");
+        }
+    }
 
     // tmux key names ("Space", "Escape", "BSpace", "Enter", "y").
     void sendKeys(const std::string& keys) { shellOutput(server + " send-keys " + keys); }
@@ -60,7 +68,9 @@ class TmuxSession {
     }
 
   private:
+    std::string serverBase;
     std::string server;
+    int starts = 0;
 };
 
 } // namespace orventa::test
