@@ -1,7 +1,8 @@
 // The whole loop as a user has it: the launcher and the real orventa-core in a
 // real terminal under tmux. Repeat mode plays the list again until ESC in the
 // player, in both play forms, and the list comes back; a shuffled list goes
-// through the shuffle pass before it plays.
+// through the shuffle pass before it plays; what a play had to say stays on
+// the terminal until a key.
 #include "launcher_fixture.h"
 #include "player/smf_builder.h"
 #include "support/tmux_session.h"
@@ -130,6 +131,23 @@ TEST_F(TerminalLoopTest, AShuffledListIsShuffledAgainByTheShufflePassBeforeItPla
     // The core wrote the songs in the list's order; the pass put them in
     // another (the same order again comes about once in millions of runs).
     EXPECT_NE(played, written);
+}
+
+TEST_F(TerminalLoopTest, ASongThatCannotPlaySaysWhyUntilAKeyBringsTheListBack) {
+    std::ofstream(root / "drive/BAD.SNG", std::ios::binary) << std::string(64, '\0');
+    start("null");
+    ASSERT_TRUE(terminal.waitFor(LIST_TITLE)) << terminal.pane();
+    terminal.sendKeys("Enter");
+    ASSERT_TRUE(terminal.waitFor("press a key to go back to the list")) << terminal.pane();
+    EXPECT_NE(terminal.pane().find("orventa: A:\\BAD.SNG: SNG songs are not playable yet"),
+              std::string::npos)
+        << terminal.pane();
+    terminal.sendKeys("x");
+    ASSERT_TRUE(terminal.waitFor(LIST_TITLE)) << terminal.pane();
+    terminal.sendKeys("Escape");
+    ASSERT_TRUE(terminal.waitFor("Yes")) << terminal.pane();
+    terminal.sendKeys("y");
+    EXPECT_TRUE(terminal.waitFor("ended 0, terminal modes same")) << terminal.pane();
 }
 
 } // namespace
