@@ -59,6 +59,30 @@ TEST_F(WholeLoopTest, MarkedSongsPlayAndTheListComesBackWhereItWas) {
     }
 }
 
+TEST_F(WholeLoopTest, RepeatOverSongsThatCannotPlayStopsAfterOnePass) {
+    // The player looks at the song only when it plays it.
+    std::ofstream(root / "drive/BAD.SNG", std::ios::binary) << std::string(64, '\0');
+    fs::create_directories(root / "wav");
+    struct Case {
+        const char* modeKeys;
+        const char* stopMessage;
+    };
+    for (const Case& c : {Case{"", "stopped: the repeated play list played no song"},
+                          Case{"E ", "stopped: GOTO LOOP loops with no song played"}}) {
+        SCOPED_TRACE(c.stopMessage);
+        fs::remove(root / "player.log");
+        fs::remove(root / "dump.2");
+        LauncherRun result = runScripts(std::string("BS ") + c.modeKeys + "SPACE RETURN\n---\n", "",
+                                        "ORVENTA_AUDIO=wav:" + (root / "wav").string());
+        EXPECT_EQ(result.exitCode, 124) << result.output;
+        EXPECT_NE(result.output.find(c.stopMessage), std::string::npos) << result.output;
+        std::vector<std::string> player = playerLog();
+        ASSERT_EQ(player.size(), 1u) << result.output;
+        EXPECT_TRUE(player[0].starts_with("1\tA:\\BAD.SNG")) << player[0];
+        EXPECT_TRUE(fs::exists(root / "dump.2")) << result.output;
+    }
+}
+
 TEST_F(WholeLoopTest, AllDriveModeComesBackInAllDriveModeWhereItWas) {
     // D Y builds the cache of drive A: in RUVEZEV and lists it.
     fs::create_directories(root / "drive/CACHE");
