@@ -3,7 +3,7 @@
 // name ends at a blank or a switch character.
 #include "launcher/batch_statement.h"
 
-#include "platform/dos/short_names.h"
+#include "platform/codepage/sjis_text.h"
 
 #include <array>
 
@@ -67,7 +67,7 @@ BatchStatement unknown(std::string_view line) {
 BatchStatement parseEcho(std::string_view tail) {
     BatchStatement statement;
     std::string_view words = skipBlanks(tail);
-    std::string upper = dos::upperSjis(words);
+    std::string upper = codepage::upperSjis(words);
     while (!upper.empty() && isBlank(upper.back())) {
         upper.pop_back();
     }
@@ -94,7 +94,7 @@ BatchStatement parseGoto(std::string_view line, std::string_view tail) {
     }
     BatchStatement statement;
     statement.kind = StatementKind::Goto;
-    statement.text = dos::upperSjis(label);
+    statement.text = codepage::upperSjis(label);
     return statement;
 }
 
@@ -103,12 +103,12 @@ BatchStatement parseIf(std::string_view line, std::string_view tail) {
     statement.kind = StatementKind::IfErrorlevel;
     std::string_view rest = skipBlanks(tail);
     std::string_view word = firstWord(rest);
-    if (dos::upperSjis(word) == "NOT") {
+    if (codepage::upperSjis(word) == "NOT") {
         statement.negate = true;
         rest = skipBlanks(rest.substr(word.size()));
         word = firstWord(rest);
     }
-    if (dos::upperSjis(word) != "ERRORLEVEL") {
+    if (codepage::upperSjis(word) != "ERRORLEVEL") {
         return unknown(line);
     }
     rest = skipBlanks(rest.substr(word.size()));
@@ -153,7 +153,7 @@ BatchStatement parseExternal(std::string_view line, std::string_view command) {
         word = word.substr(0, slash);
     }
     argText += std::string(tail);
-    std::string upper = dos::upperSjis(word);
+    std::string upper = codepage::upperSjis(word);
     BatchStatement statement;
     statement.args = splitArgs(argText);
     if (upper.size() == 2 && upper[1] == ':' && upper[0] >= 'A' && upper[0] <= 'Z' &&
@@ -218,10 +218,10 @@ BatchStatement parseStatement(std::string_view rawLine) {
     }
     if (text[0] == ':') {
         statement.kind = StatementKind::Label;
-        statement.text = dos::upperSjis(firstWord(text.substr(1)));
+        statement.text = codepage::upperSjis(firstWord(text.substr(1)));
         return statement;
     }
-    std::string upperWord = dos::upperSjis(firstWord(text));
+    std::string upperWord = codepage::upperSjis(firstWord(text));
     for (std::string_view name : INTERNAL_COMMANDS) {
         if (upperWord.starts_with(name) &&
             (upperWord.size() == name.size() || endsCommandWord(upperWord[name.size()]))) {

@@ -15,6 +15,7 @@
 #include "platform/dos/dos.h"
 #include "player/player.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include <sstream>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace orventa::launcher {
 namespace {
@@ -41,11 +43,14 @@ std::string hostText(std::string_view sjis) {
     return codepage::sjisToUtf8(sjis).value_or(std::string(sjis));
 }
 
-// Batch output goes to the launcher's own streams, in the host's UTF-8.
+// Batch output goes to the launcher's own streams, in the host's UTF-8. A
+// player that could not play says why on stderr and ends with its code.
 class LauncherHost : public BatchHost {
   public:
     int runPlayer(std::string_view program, const std::vector<std::string>& args) override {
-        return player::runPlayer(program, args);
+        int code = player::runPlayer(program, args);
+        messages = messages || code == player::NOT_PLAYABLE || code == player::NO_OUTPUT;
+        return code;
     }
     void echo(std::string_view sjisText) override {
         std::printf("%s\n", hostText(sjisText).c_str());
@@ -53,7 +58,13 @@ class LauncherHost : public BatchHost {
     }
     void report(std::string_view sjisLine) override {
         std::fprintf(stderr, "orventa: %s\n", hostText(sjisLine).c_str());
+        messages = true;
     }
+    // Whether messages were written since the last call.
+    bool takeMessages() { return std::exchange(messages, false); }
+
+  private:
+    bool messages = false;
 };
 
 std::vector<std::string> argumentsOf(const std::string& restart) {
@@ -77,11 +88,13 @@ class Launcher {
     std::optional<std::vector<std::string>> shuffle(PlayList& list, const std::string& playFile,
                                                     int& code);
     void restoreTerminal() const;
+    void holdMessages();
 
     PrivateDir privateDir;
     std::string corePath;
     std::string startHostCwd;
     bool scripted = false;
+    bool headless = false;
     std::vector<std::string> scripts;
     std::size_t runCount = 0;
     std::string dumpBase;
@@ -137,7 +150,8 @@ int Launcher::setUp(std::string& errorText) {
     }
     corePath = ownDirectory() + "/orventa-core";
     const char* screen = std::getenv("ORVENTA_SCREEN");
-    if (screen != nullptr && std::string_view(screen) == "headless" && isSet("ORVENTA_KEYS")) {
+    headless = screen != nullptr && std::string_view(screen) == "headless";
+    if (headless && isSet("ORVENTA_KEYS")) {
         std::ifstream in(std::getenv("ORVENTA_KEYS"), std::ios::binary);
         if (!in) {
             errorText =
@@ -163,6 +177,27 @@ void Launcher::restoreTerminal() const {
     if (savedTerminal) {
         tcsetattr(STDIN_FILENO, TCSANOW, &*savedTerminal);
     }
+}
+
+// The list would cover at once what a play had to say (a song that cannot be
+// played, a line not run): on a terminal the messages stay until a key.
+void Launcher::holdMessages() {
+    if (!host.takeMessages() || headless || !savedTerminal) {
+        return;
+    }
+    std::fprintf(stderr, "orventa: press a key to go back to the list\n");
+    termios keyWait = *savedTerminal;
+    keyWait.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    keyWait.c_cc[VMIN] = 1;
+    keyWait.c_cc[VTIME] = 0;
+    // Keys typed while the songs played do not answer; nor does the rest of
+    // the key's own sequence reach the list.
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &keyWait);
+    char key = 0;
+    while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+    }
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    restoreTerminal();
 }
 
 std::string Launcher::playFilePath() const {
@@ -275,6 +310,7 @@ int Launcher::session(std::vector<std::string> args) {
         case CoreAction::PlayList:
         case CoreAction::RunBatch: {
             std::optional<std::vector<std::string>> next = play(row, playFile, code);
+            holdMessages();
             if (!next) {
                 return code;
             }

@@ -2,22 +2,15 @@
 // screen with Japanese titles in their columns and the bar in reverse video,
 // and ESC then Y ends the program with code 0 and the terminal as it was.
 #include "e2e_harness.h"
-#include "support/test_support.h"
+#include "support/tmux_session.h"
 
-#include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <thread>
-#include <unistd.h>
 
 namespace orventa::e2e {
 namespace {
 
 constexpr int64_t NOON_1995_03_01 = 794059200;
-
-using test::shellOutput;
 
 std::string lineOf(const std::string& text, int n) {
     std::istringstream in(text);
@@ -45,45 +38,25 @@ class RealTerminal : public E2eTest {
   protected:
     void SetUp() override {
         E2eTest::SetUp();
-        if (shellOutput("tmux -V 2>/dev/null").rfind("tmux", 0) != 0) {
+        if (!test::TmuxSession::available()) {
             GTEST_SKIP() << "tmux is not installed";
         }
-        server_ = "tmux -L orventa-e2e-" + std::to_string(::getpid());
     }
     void TearDown() override {
-        if (!server_.empty()) {
-            shellOutput(server_ + " kill-server 2>/dev/null");
-        }
+        terminal.stop();
         E2eTest::TearDown();
     }
 
     void start(const std::string& term = "xterm-256color") {
-        std::ofstream(root / "run.sh")
-            << "before=$(stty -g)\n"
-               "\"$1\"\n"
-               "status=$?\n"
-               "[ \"$(stty -g)\" = \"$before\" ] && m=same || m=changed\n"
-               "echo \"ended $status, terminal modes $m\"\n"
-               "exec sleep 60\n";
-        shellOutput(server_ + " -f /dev/null new-session -d -x 100 -y 30 'cd " + root.string() +
-                    " && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC0 TERM=" + term +
-                    " ORVENTA_DRIVES=A=" + root.string() + " sh run.sh " + coreProgram() + "'");
+        terminal.start(root / "run.sh", root,
+                       "LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC0 TERM=" + term +
+                           " ORVENTA_DRIVES=A=" + root.string(),
+                       coreProgram(), 100, 30);
     }
-    std::string pane(const std::string& flags = "") {
-        return shellOutput(server_ + " capture-pane -p " + flags + " 2>/dev/null");
-    }
-    // Polls the pane until it shows the text, for at most five seconds.
-    bool waitFor(const std::string& text) {
-        for (int i = 0; i < 100; ++i) {
-            if (pane().find(text) != std::string::npos) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
+    std::string pane(const std::string& flags = "") { return terminal.pane(flags); }
+    bool waitFor(const std::string& text) { return terminal.waitFor(text); }
 
-    std::string server_;
+    test::TmuxSession terminal{"orventa-e2e"};
 };
 
 TEST_F(RealTerminal, ShowsTheListAndQuitsCleanly) {
@@ -102,9 +75,9 @@ TEST_F(RealTerminal, ShowsTheListAndQuitsCleanly) {
     std::string coloured = lineOf(pane("-e"), 4);
     EXPECT_NE(coloured.find("\x1b[30m"), std::string::npos) << coloured;
 
-    shellOutput(server_ + " send-keys Escape");
+    terminal.sendKeys("Escape");
     ASSERT_TRUE(waitFor("Yes")) << pane();
-    shellOutput(server_ + " send-keys y");
+    terminal.sendKeys("y");
     EXPECT_TRUE(waitFor("ended 0, terminal modes same")) << pane();
 }
 
@@ -119,16 +92,16 @@ TEST_F(RealTerminal, MonochromeTerminalTellsMarksFromTheBarAndIsLeftCleared) {
     start("vt100");
     ASSERT_TRUE(waitFor("Pelux Utility REVIVIV  Ver.3.2")) << pane();
     // A marked, B marked under the bar, C plain.
-    shellOutput(server_ + " send-keys Space Down Space");
+    terminal.sendKeys("Space Down Space");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::string styled = pane("-e");
     EXPECT_EQ(styleAt(styled, " 0001 "), "0;1;4") << styled;
     EXPECT_EQ(styleAt(styled, " 0002 "), "0;4;7") << styled;
     EXPECT_EQ(styleAt(styled, " 0003 "), "0") << styled;
 
-    shellOutput(server_ + " send-keys Escape");
+    terminal.sendKeys("Escape");
     ASSERT_TRUE(waitFor("Yes")) << pane();
-    shellOutput(server_ + " send-keys y");
+    terminal.sendKeys("y");
     ASSERT_TRUE(waitFor("ended 0, terminal modes same")) << pane();
     EXPECT_EQ(lineOf(pane(), 1), "ended 0, terminal modes same") << pane();
     EXPECT_EQ(pane().find("Pelux"), std::string::npos) << pane();

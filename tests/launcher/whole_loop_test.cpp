@@ -1,6 +1,5 @@
 // The whole loop with the real orventa-core, headless: the list, a play and
-// the list again. The core's play command writes the play file; until it
-// does, a run that ends without playing skips the tests that need it.
+// the list again, in the current directory and in all-drive mode.
 #include "launcher_fixture.h"
 #include "player/smf_builder.h"
 
@@ -21,10 +20,11 @@ class WholeLoopTest : public LauncherFixture {
     }
 
     // The launcher on A:\ with one key script per run of the list.
-    LauncherRun runScripts(const std::string& scripts) {
+    LauncherRun runScripts(const std::string& scripts, const std::string& args = "",
+                           const std::string& env = "") {
         std::ofstream(root / "keys") << scripts;
-        return run("", "ORVENTA_KEYS=" + (root / "keys").string() +
-                           " ORVENTA_DUMP=" + (root / "dump").string() + " TZ=UTC");
+        return run(args, "ORVENTA_KEYS=" + (root / "keys").string() +
+                             " ORVENTA_DUMP=" + (root / "dump").string() + " TZ=UTC " + env);
     }
 
     // Rows of a dump's attribute map (1-based screen rows).
@@ -47,9 +47,6 @@ TEST_F(WholeLoopTest, MarkedSongsPlayAndTheListComesBackWhereItWas) {
         fs::remove(root / "player.log");
         fs::remove(root / "dump.2");
         LauncherRun result = runScripts(std::string(modeKeys) + "SPACE DOWN SPACE RETURN\n---\n");
-        if (!fs::exists(root / "dump.2") && playerLog().empty()) {
-            GTEST_SKIP() << "orventa-core does not play yet (RETURN wrote no play file)";
-        }
         EXPECT_EQ(result.exitCode, 124) << result.output;
         std::vector<std::string> player = playerLog();
         ASSERT_EQ(player.size(), 2u) << result.output;
@@ -57,6 +54,53 @@ TEST_F(WholeLoopTest, MarkedSongsPlayAndTheListComesBackWhereItWas) {
         EXPECT_EQ(player[1], "0\tA:\\THREE.MID\t/E\t/E");
         // The second run shows the list with the bar on the second song.
         std::string dump = readAll(root / "dump.2");
+        EXPECT_NE(attrRow(dump, 5), attrRow(dump, 4));
+        EXPECT_EQ(attrRow(dump, 4), attrRow(dump, 6));
+    }
+}
+
+TEST_F(WholeLoopTest, RepeatOverSongsThatCannotPlayStopsAfterOnePass) {
+    // The player looks at the song only when it plays it.
+    std::ofstream(root / "drive/BAD.SNG", std::ios::binary) << std::string(64, '\0');
+    fs::create_directories(root / "wav");
+    struct Case {
+        const char* modeKeys;
+        const char* stopMessage;
+    };
+    for (const Case& c : {Case{"", "stopped: the repeated play list played no song"},
+                          Case{"E ", "stopped: GOTO LOOP loops with no song played"}}) {
+        SCOPED_TRACE(c.stopMessage);
+        fs::remove(root / "player.log");
+        fs::remove(root / "dump.2");
+        LauncherRun result = runScripts(std::string("BS ") + c.modeKeys + "SPACE RETURN\n---\n", "",
+                                        "ORVENTA_AUDIO=wav:" + (root / "wav").string());
+        EXPECT_EQ(result.exitCode, 124) << result.output;
+        EXPECT_NE(result.output.find(c.stopMessage), std::string::npos) << result.output;
+        std::vector<std::string> player = playerLog();
+        ASSERT_EQ(player.size(), 1u) << result.output;
+        EXPECT_TRUE(player[0].starts_with("1\tA:\\BAD.SNG")) << player[0];
+        EXPECT_TRUE(fs::exists(root / "dump.2")) << result.output;
+    }
+}
+
+TEST_F(WholeLoopTest, AllDriveModeComesBackInAllDriveModeWhereItWas) {
+    // D Y builds the cache of drive A: in RUVEZEV and lists it.
+    fs::create_directories(root / "drive/CACHE");
+    for (const char* modeKeys : {"", "E "}) {
+        SCOPED_TRACE(*modeKeys == '\0' ? "play list (9)" : "batch play mode (10)");
+        fs::remove(root / "player.log");
+        fs::remove(root / "dump.2");
+        LauncherRun result =
+            runScripts(std::string("D Y ") + modeKeys + "SPACE DOWN SPACE RETURN\n---\n", "ALL",
+                       "RUVEZEV=" + (root / "drive/CACHE").string());
+        EXPECT_EQ(result.exitCode, 124) << result.output;
+        EXPECT_EQ(playerLog(),
+                  (std::vector<std::string>{"0\tA:\\ONE.MID\t/E\t/E", "0\tA:\\THREE.MID\t/E\t/E"}));
+        std::string dump = readAll(root / "dump.2");
+        std::vector<std::string> rows = linesOf(dump);
+        ASSERT_GE(rows.size(), 3u) << result.output;
+        EXPECT_NE(rows[1].find("DIR:Ful"), std::string::npos) << rows[1];
+        EXPECT_NE(rows[2].find("All Drive Mode"), std::string::npos) << rows[2];
         EXPECT_NE(attrRow(dump, 5), attrRow(dump, 4));
         EXPECT_EQ(attrRow(dump, 4), attrRow(dump, 6));
     }

@@ -94,6 +94,19 @@ std::string_view fileNameOf(std::string_view dosPath) {
     return dosPath.substr(dosPath.size() - parts.name.size() - parts.ext.size());
 }
 
+std::string upperSjis(std::string_view sjis) {
+    std::string out(sjis);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (PRINTER_LEAD_BYTES.contains(out[i]) && i + 1 < out.size() &&
+            isTrailByte(static_cast<unsigned char>(out[i + 1]))) {
+            ++i;
+        } else if (out[i] >= 'a' && out[i] <= 'z') {
+            out[i] = static_cast<char>(out[i] - 'a' + 'A');
+        }
+    }
+    return out;
+}
+
 bool endsInBackslash(std::string_view dosDir) {
     const std::size_t backslash = findLastByte(dosDir, "\\");
     return backslash != std::string_view::npos && backslash + 1 == dosDir.size();

@@ -84,6 +84,11 @@ std::size_t findByte(std::string_view text, std::string_view anyOf, std::size_t 
 // The last such byte of the text; npos when there is none.
 std::size_t findLastByte(std::string_view text, std::string_view anyOf);
 
+// The text with its ASCII letters upper-cased, as DOS compares names and
+// batch words; a printer lead byte and the trail byte after it stay as they
+// are.
+std::string upperSjis(std::string_view sjis);
+
 // DOS path separators.
 inline constexpr std::string_view PATH_SEPARATORS = "\\/";
 

@@ -239,18 +239,6 @@ SjisName convertedSjis(std::string_view hostName) {
 
 } // namespace
 
-std::string upperSjis(std::string_view sjis) {
-    std::string out(sjis);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (isPair(out, i)) {
-            ++i;
-            continue;
-        }
-        out[i] = static_cast<char>(upperByte(static_cast<unsigned char>(out[i])));
-    }
-    return out;
-}
-
 bool isShortName(std::string_view s) {
     if (s.empty() || s.front() == '.') {
         return false;

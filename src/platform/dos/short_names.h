@@ -4,14 +4,15 @@
 // two-byte character.
 #pragma once
 
+#include "platform/codepage/sjis_text.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orventa::dos {
 
-// Upper-cases the ASCII letters of Shift-JIS text, leaving trail bytes alone.
-std::string upperSjis(std::string_view sjis);
+using codepage::upperSjis;
 
 // Whether Shift-JIS text is a valid 8.3 name (letters of either case).
 bool isShortName(std::string_view sjis);
