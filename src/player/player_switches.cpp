@@ -10,8 +10,9 @@
 namespace orventa::player {
 namespace {
 
-// Switches of the original hardware and display that a synthesizer has no use
-// for: accepted, never applied. Each is a prefix of the switch as written.
+// Switches of the PC-9801 MIDI interfaces, sound modules and player screen
+// that a synthesizer has no use for: accepted, never applied. Each is a
+// prefix of the switch as written.
 constexpr std::array<std::string_view, 26> HARDWARE_SWITCHES = {
     "/CMD", "/DOM", "/FS:", "/HM", "/LA",  "/MM0", "/MM1", "/MT", "/MV1",
     "/MV2", "/N",   "/SC",  "/TC", "/TD",  "/U",   "/CK",  "/PA", "/GS",
