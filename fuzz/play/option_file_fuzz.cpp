@@ -16,14 +16,16 @@
 namespace {
 
 const std::filesystem::path& optionDrive() {
-    static const std::filesystem::path root = [] {
+    // Never destroyed: the atexit clean-up runs after static destructors.
+    static const std::filesystem::path& root = *new std::filesystem::path([] {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "orventa-opt-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
-        return std::filesystem::path(pattern);
-    }();
+        std::atexit([] { std::filesystem::remove_all(optionDrive()); });
+        return pattern;
+    }());
     return root;
 }
 

@@ -152,7 +152,6 @@ int walkDrives(std::string_view driveLetters, const WalkFiles& files) {
         const int result = walkDirectory(root, "*.*", WALK_ATTRIBUTES, files.pathFile,
                                          files.recordFile, files.driveNumber, files.observer);
         if (result == WALK_SONG_LIMIT || result == WALK_DISK_FULL) {
-            files.observer.walkStopped(result);
             return result;
         }
     }
@@ -186,7 +185,13 @@ int writeCacheFiles(std::string_view driveLetters, const std::string& cacheDir,
     cacheBuildState.walkPath.clear();
     const int result = walkDrives(
         driveLetters, WalkFiles{pathFile, recordFile, driveNumberOf(cacheDir), observer});
-    return replaceCacheFiles(pathFile, recordFile) ? result : -1;
+    // The stop message waits for a key, and the program may end there (the
+    // terminal gone, a signal): the songs written stand before it is shown.
+    const bool replaced = replaceCacheFiles(pathFile, recordFile);
+    if (result == WALK_SONG_LIMIT || result == WALK_DISK_FULL) {
+        observer.walkStopped(result);
+    }
+    return replaced ? result : -1;
 }
 
 } // namespace

@@ -33,7 +33,7 @@ class CacheBuildObserver {
   public:
     virtual ~CacheBuildObserver() = default;
     virtual void directoryEntered(std::string_view /*directory*/, std::string_view /*pattern*/) {}
-    // WALK_SONG_LIMIT or WALK_DISK_FULL.
+    // WALK_SONG_LIMIT or WALK_DISK_FULL, told once the files written stand.
     virtual void walkStopped(int /*reason*/) {}
 };
 

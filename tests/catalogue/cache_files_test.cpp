@@ -269,8 +269,23 @@ TEST_F(CacheFiles, StopsAtTheSongLimit) {
     for (int i = 0; i < SONG_LIMIT; ++i) {
         drives.write(b / (std::to_string(i) + ".MID"), "");
     }
-    EXPECT_EQ(buildCache("B", observer), WALK_SONG_LIMIT);
-    EXPECT_EQ(observer.stops, std::vector<int>{WALK_SONG_LIMIT});
+    // The program may end while the stop message waits for a key: by then
+    // the new pair stands and no temporary is left beside it.
+    struct StopWitness : WalkRecorder {
+        explicit StopWitness(std::filesystem::path cacheDir) : dir(std::move(cacheDir)) {}
+        void walkStopped(int reason) override {
+            WalkRecorder::walkStopped(reason);
+            namesAtStop = hostNames(dir);
+            recordBytesAtStop = readHostFile(dir / "ORVETMP2.DTA").size();
+        }
+        std::filesystem::path dir;
+        std::set<std::string> namesAtStop;
+        std::size_t recordBytesAtStop = 0;
+    } witness(a);
+    EXPECT_EQ(buildCache("B", witness), WALK_SONG_LIMIT);
+    EXPECT_EQ(witness.stops, std::vector<int>{WALK_SONG_LIMIT});
+    EXPECT_EQ(witness.namesAtStop, (std::set<std::string>{"ORVETMP1.DTA", "ORVETMP2.DTA"}));
+    EXPECT_EQ(witness.recordBytesAtStop, (SONG_LIMIT + 1) * SONG_RECORD_BYTES);
     EXPECT_EQ(readHostFile(a / "ORVETMP2.DTA").size(), (SONG_LIMIT + 1) * SONG_RECORD_BYTES);
 
     EXPECT_EQ(loadCache(ALL_KINDS), SONG_LIMIT);

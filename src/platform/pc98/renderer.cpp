@@ -12,6 +12,7 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -192,8 +193,24 @@ void TerminalRenderer::invalidate() {
     clearok(curscr, TRUE);
 }
 
+// ncurses learns of a resize only inside getch or refresh, and the notice of
+// a small terminal is shown once without a refresh: a screen presented
+// without reading keys (a song playing, a walk) would keep the notice after
+// the terminal grew again. The size is taken from the terminal itself.
+void TerminalRenderer::followTerminalSize() {
+    winsize size{};
+    if (ioctl(outFd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+        return;
+    }
+    if (size.ws_row != LINES || size.ws_col != COLS) {
+        resizeterm(size.ws_row, size.ws_col);
+        invalidate();
+    }
+}
+
 void TerminalRenderer::present(const TextVram& vram, int cursorOffset, bool cursorShown) {
     set_term(terminal_);
+    followTerminalSize();
     cellsSent_ = 0;
     if (tooSmall()) {
         showSizeNotice();

@@ -46,6 +46,7 @@ class TerminalRenderer {
   private:
     TerminalRenderer(screen* terminal, int outFd);
     void drawCell(int index);
+    void followTerminalSize();
     void showSizeNotice();
     void placeCursor(int cursorOffset, bool cursorShown);
 

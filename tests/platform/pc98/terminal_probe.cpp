@@ -1,13 +1,15 @@
 // A small program for the terminal test: fills the VRAM through the layer
 // alone (Japanese text, a frame, a reverse bar) and shows the KeyCode of each
 // key typed on row 20 (with how many came) until ESC; after f.1 it shows
-// console bytes on row 21.
+// console bytes on row 21, after f.2 it presents without reading keys.
 #include "platform/codepage/codepage.h"
 #include "platform/pc98/pc98.h"
 #include "vram_text.h"
 
 #include <cstdio>
+#include <poll.h>
 #include <string>
+#include <unistd.h>
 
 namespace pc98 = orventa::pc98;
 using orventa::pc98::testing::putCell;
@@ -41,6 +43,19 @@ void showConsoleBytes() {
     putText(1, 21, line, 0xE1);
 }
 
+// f.2 keeps presenting the screen without reading a key, as the player's
+// screen does while a song plays, until a key is waiting.
+void presentWithoutKeys() {
+    for (int tick = 0;; ++tick) {
+        putText(1, 22, "tick " + std::to_string(tick), 0xE1);
+        pc98::presentVram();
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (poll(&input, 1, 50) > 0) {
+            return;
+        }
+    }
+}
+
 } // namespace
 
 int main() {
@@ -70,6 +85,9 @@ int main() {
         }
         if (key == 0x6200) {
             showConsoleBytes();
+        }
+        if (key == 0x6300) {
+            presentWithoutKeys();
         }
     }
     pc98::stopPlatform();

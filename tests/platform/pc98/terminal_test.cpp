@@ -229,6 +229,18 @@ TEST_F(TerminalTest, SmallTerminalShowsANoticeKeysStillCountAndTheScreenComesBac
     EXPECT_TRUE(waitFor(5, "ended 0, terminal modes same")) << pane();
 }
 
+TEST_F(TerminalTest, AScreenPresentedWithoutKeyReadsComesBackWhenTheTerminalGrows) {
+    sendKeys("F2");
+    ASSERT_TRUE(waitFor(5, "tick")) << pane();
+    shellOutput(tmux() + " resize-window -x 70 -y 30");
+    EXPECT_TRUE(waitFor(5, "needs a terminal of 80 x 25")) << pane();
+    shellOutput(tmux() + " resize-window -x 80 -y 25");
+    EXPECT_TRUE(waitFor(5, "frame")) << pane();
+    EXPECT_TRUE(waitFor(5, "tick")) << pane();
+    sendKeys("Escape");
+    EXPECT_TRUE(waitFor(5, "ended 0, terminal modes same")) << pane();
+}
+
 TEST_F(TerminalTest, CtrlLRepaintsWhatOthersWroteOverAndIsNoKey) {
     sendKeys("Tab");
     ASSERT_TRUE(waitFor(3, "key 0F09")) << pane();
