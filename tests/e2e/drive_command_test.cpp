@@ -8,9 +8,6 @@
 namespace orventa::e2e {
 namespace {
 
-constexpr int SCRIPT_USED_UP = 124;
-constexpr int64_t NOON_1995_03_01 = 794059200; // 1995/03/01 12:00:00 UTC
-
 class DriveCommand : public E2eTest {
   protected:
     void writeTree() {

@@ -14,6 +14,11 @@ namespace orventa::e2e {
 
 namespace fs = std::filesystem;
 
+// The code of a run whose key script was used up, and a fixed time stamp
+// (1995/03/01 12:00:00 UTC) for the fixtures' songs.
+constexpr int SCRIPT_USED_UP = 124;
+constexpr int64_t NOON_1995_03_01 = 794059200;
+
 // The orventa-core under test: ORVENTA_BIN's, else the build tree's.
 std::string coreProgram();
 

@@ -23,7 +23,6 @@ namespace orventa::e2e {
 namespace {
 
 constexpr int QUIT = 0;
-constexpr int SCRIPT_USED_UP = 124;
 // The play codes: play list or looping batch, plus 8 in all-drive mode.
 constexpr int PLAY_LIST = 1;
 constexpr int BATCH_PLAY = 2;
@@ -34,7 +33,6 @@ constexpr int ENDINGS[] = {
     QUIT, PLAY_LIST, BATCH_PLAY, PLAY_LIST_ALL_DRIVES, BATCH_PLAY_ALL_DRIVES, SCRIPT_USED_UP};
 constexpr int DEFAULT_KEYS = 2400;
 constexpr int SEEDS[] = {1, 7, 42, 1995};
-constexpr int64_t NOON_1995_03_01 = 794059200;
 
 int keysOfWholeRun() {
     const char* keys = std::getenv("ORVENTA_MONKEY_KEYS");

@@ -12,9 +12,6 @@
 namespace orventa::e2e {
 namespace {
 
-constexpr int SCRIPT_USED_UP = 124;
-constexpr int64_t NOON_1995_03_01 = 794059200;
-
 class Play : public E2eTest {
   protected:
     void SetUp() override {

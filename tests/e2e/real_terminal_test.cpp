@@ -10,8 +10,6 @@
 namespace orventa::e2e {
 namespace {
 
-constexpr int64_t NOON_1995_03_01 = 794059200;
-
 std::string lineOf(const std::string& text, int n) {
     std::istringstream in(text);
     std::string line;

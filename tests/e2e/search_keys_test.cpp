@@ -8,9 +8,6 @@
 namespace orventa::e2e {
 namespace {
 
-constexpr int SCRIPT_USED_UP = 124;
-constexpr int64_t NOON_1995_03_01 = 794059200; // 1995/03/01 12:00:00 UTC
-
 std::string repeated(const std::string& cells, int times) {
     std::string text;
     for (int i = 0; i < times; ++i) {

@@ -10,9 +10,6 @@
 namespace orventa::e2e {
 namespace {
 
-constexpr int SCRIPT_USED_UP = 124;
-constexpr int64_t NOON_1995_03_01 = 794059200; // 1995/03/01 12:00:00 UTC
-
 class Orventa : public E2eTest {
   protected:
     // SONG01.MID ... one day apart; titles "Tune NN" counting down from
