@@ -26,20 +26,7 @@ class TrackReader {
     explicit TrackReader(std::string_view trackBytes) : data(trackBytes) {}
     bool atEnd() const { return pos >= data.size(); }
     int byte() { return atEnd() ? -1 : static_cast<unsigned char>(data[pos++]); }
-    std::optional<uint32_t> varLength() {
-        uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) {
-            int b = byte();
-            if (b < 0) {
-                return std::nullopt;
-            }
-            value = value << 7 | (b & 0x7F);
-            if ((b & 0x80) == 0) {
-                return value;
-            }
-        }
-        return std::nullopt;
-    }
+    std::optional<uint32_t> varLength() { return readVarLength(data, pos); }
     std::string_view take(uint32_t count) {
         std::size_t n = std::min<std::size_t>(count, data.size() - pos);
         std::string_view taken = data.substr(pos, n);
@@ -124,6 +111,21 @@ void walkTrack(std::string_view trackBytes, bool firstTrack, SmfInfo& info) {
 }
 
 } // namespace
+
+std::optional<uint32_t> readVarLength(std::string_view bytes, std::size_t& at) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (at >= bytes.size()) {
+            return std::nullopt;
+        }
+        const auto b = static_cast<unsigned char>(bytes[at++]);
+        value = value << 7 | (b & 0x7Fu);
+        if ((b & 0x80) == 0) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> readSongFile(const std::string& hostPath) {
     std::ifstream in(hostPath, std::ios::binary);

@@ -45,6 +45,10 @@ struct SmfInfo {
 // Songs are read whole up to this size; a larger file is read this far.
 constexpr std::size_t SONG_BYTES_MAX = 16 * 1024 * 1024;
 
+// The variable-length number of a track at `at` (at most four bytes), moving
+// `at` past it; nullopt when the bytes end first or run longer.
+std::optional<uint32_t> readVarLength(std::string_view bytes, std::size_t& at);
+
 // The bytes of a song file; nullopt when it does not open.
 std::optional<std::string> readSongFile(const std::string& hostPath);
 

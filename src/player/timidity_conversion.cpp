@@ -6,6 +6,7 @@
 #include "player/timidity_conversion.h"
 
 #include "platform/dos/dos.h"
+#include "player/smf_file.h"
 
 #include <cerrno>
 #include <csignal>
@@ -117,20 +118,7 @@ class EventWalk {
         return at < track.size() ? static_cast<unsigned char>(track[at]) : -1;
     }
     // The value of a variable-length number at `at`, moving `at` past it.
-    std::optional<uint32_t> varLength(std::size_t& at) const {
-        uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) {
-            int b = byteAt(at++);
-            if (b < 0) {
-                return std::nullopt;
-            }
-            value = value << 7 | (b & 0x7F);
-            if ((b & 0x80) == 0) {
-                return value;
-            }
-        }
-        return std::nullopt;
-    }
+    std::optional<uint32_t> varLength(std::size_t& at) const { return readVarLength(track, at); }
     // Where the event that starts at `at` (its delta time first) ends, or
     // nullopt. runningStatus is the status in force before it; 0 for none.
     std::optional<std::size_t> eventEnd(std::size_t at, int& runningStatus) const {
