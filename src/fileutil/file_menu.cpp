@@ -42,8 +42,7 @@ constexpr MenuCommand COMMANDS[] = {
 
 ListReactions fileMenu(int& listTop, int& listRow) {
     static const std::string title = codepage::sjis("ファイル処理");
-    static const std::string message =
-        codepage::sjis("↑↓：カーソル移動   改行：決定   ＥＳＣ：中止");
+    const std::string& message = menuMessage();
     std::array<std::string, std::size(COMMANDS)> items;
     for (std::size_t i = 0; i < items.size(); ++i) {
         items[i] = codepage::sjis(COMMANDS[i].text);

@@ -1,5 +1,4 @@
-// The key line that the list's menus share, and their item texts (internal
-// to the list view).
+// The item texts of the list's menus (internal to the list view).
 #pragma once
 
 #include "platform/codepage/codepage.h"
@@ -9,9 +8,6 @@
 #include <vector>
 
 namespace orventa {
-
-// "↑↓：カーソル移動   改行：決定   ＥＳＣ：中止" in Shift-JIS.
-const std::string& menuMessage();
 
 // The Shift-JIS texts of a menu's table, whose rows hold their text in
 // UTF-8 as utf8Text.

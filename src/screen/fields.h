@@ -34,6 +34,10 @@ void printSkipping(int x, int y, std::string_view sjisText, int item);
 // closeWindow when the work is done; texts up to 72 bytes always fit.
 int showBusyMessage(std::string_view sjisText);
 
+// "↑↓：カーソル移動   改行：決定   ＥＳＣ：中止" in Shift-JIS: the key line of a
+// vertical menu and of a choice list.
+const std::string& menuMessage();
+
 // runMenu's result after ESC; any other result is the chosen item's index.
 constexpr int MENU_CANCEL = -1;
 

@@ -1,5 +1,6 @@
 // The vertical menu that every menu of the system is: a bar frame window with
 // one item per body row and a highlight bar over the body's whole width.
+#include "platform/codepage/codepage.h"
 #include "screen/fields.h"
 #include "screen/help_hook.h"
 
@@ -15,6 +16,11 @@ void paintBar(int row, int attr) {
 }
 
 } // namespace
+
+const std::string& menuMessage() {
+    static const std::string text = codepage::sjis("↑↓：カーソル移動   改行：決定   ＥＳＣ：中止");
+    return text;
+}
 
 int runMenu(int top, int bottom, std::string_view sjisTitle, std::string_view sjisMessage,
             std::span<const std::string> sjisItems, int itemColumn, int helpTopic) {

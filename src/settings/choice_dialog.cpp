@@ -12,8 +12,7 @@ namespace orventa {
 
 int choiceDialog(std::string_view sjisTitle, std::span<const std::string> sjisTexts, int current,
                  int helpTopic) {
-    static const std::string message =
-        codepage::sjis("↑↓：カーソル移動   改行：決定   ＥＳＣ：中止");
+    const std::string& message = menuMessage();
     const int count = static_cast<int>(sjisTexts.size());
     std::size_t widest = std::max(message.size(), sjisTitle.size());
     for (const std::string& text : sjisTexts) {
