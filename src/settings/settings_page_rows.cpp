@@ -7,6 +7,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/sjis_text.h"
 #include "screen/fields.h"
+#include "screen/help_topics.h"
 #include "settings/option_descriptions.h"
 #include "settings/option_dialogs.h"
 #include "settings/option_file_chooser.h"
@@ -320,11 +321,11 @@ void drawPage2Statics() {
 
 const SettingsPage PAGES[] = {
     {"ZAVIVパラメータの設定（１）",
-     "↑↓←→：カーソル移動   改行：選択   ＥＳＣ：中止   ＴＡＢ：設定２へ", PAGE_1_ROWS, 2, 1, true,
-     nullptr},
+     "↑↓←→：カーソル移動   改行：選択   ＥＳＣ：中止   ＴＡＢ：設定２へ", PAGE_1_ROWS,
+     help_topic::settingsPage1, 1, true, nullptr},
     {"ZAVIVパラメータの設定（２）",
-     "↑↓←→：カーソル移動   改行：選択   ＥＳＣ：中止   ＴＡＢ：設定１へ", PAGE_2_ROWS, 3, 2, false,
-     drawPage2Statics},
+     "↑↓←→：カーソル移動   改行：選択   ＥＳＣ：中止   ＴＡＢ：設定１へ", PAGE_2_ROWS,
+     help_topic::settingsPage2, 2, false, drawPage2Statics},
 };
 
 } // namespace
