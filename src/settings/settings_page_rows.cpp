@@ -12,7 +12,7 @@
 #include "settings/option_dialogs.h"
 #include "settings/option_file_chooser.h"
 #include "settings/player_options.h"
-#include "settings/settings_screens.h"
+#include "settings/settings_page_values.h"
 
 #include <cstdio>
 #include <cstring>
@@ -347,25 +347,6 @@ void drawPageLabels(const SettingsPage& page) {
     drawButtons();
 }
 
-void drawRowValue(const SettingsRow& row) {
-    if (row.choiceOption != NO_CHOICE) {
-        const OptionDescription& description =
-            optionDescriptions()[static_cast<std::size_t>(row.choiceOption)];
-        setAttribute(ATTR_WHITE);
-        printSkipping(row.valueX, row.y,
-                      description.texts[static_cast<std::size_t>(choiceValue(row.choiceOption))],
-                      row.choiceOption);
-    } else if (row.drawValue != nullptr) {
-        row.drawValue();
-    }
-}
-
-void drawPageValues(const SettingsPage& page) {
-    for (const SettingsRow& row : page.rows) {
-        drawRowValue(row);
-    }
-}
-
 void markRow(const SettingsRow& row, bool on) {
     if (row.markCells != nullptr) {
         row.markCells(on);
@@ -385,14 +366,6 @@ void openRowDialog(const SettingsRow& row) {
         runChoiceOption(row.choiceOption);
     }
     drawRowValue(row);
-}
-
-void drawPage1Values() {
-    drawPageValues(settingsPage(1));
-}
-
-void drawPage2Values() {
-    drawPageValues(settingsPage(2));
 }
 
 } // namespace orventa
