@@ -74,4 +74,7 @@ enum : int {
 };
 } // namespace help_topic
 
+// No topic: the string editor and the Yes/No question then open no help.
+constexpr int NO_HELP_TOPIC = -1;
+
 } // namespace orventa
