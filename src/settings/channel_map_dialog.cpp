@@ -33,6 +33,24 @@ void showMapCell(int k, char ch, int attr) {
     printAt(mapColumn(k), MAP_ROW, std::string(1, ch));
 }
 
+// A typed key at the cursor k: a channel character stored there, BS taking
+// the character before it away (nothing on an empty map). Returns the
+// cursor's new place.
+int typedKey(char* buffer, KeyCode key, int k) {
+    const char ch = upperCase(key & 0xFF);
+    if (key == KEYCODE_BS) {
+        if (k > 0) {
+            --k;
+            showMapCell(k, ' ', ATTR_CYAN);
+        }
+    } else if (isChannelCharacter(ch) && k < MAP_CHANNELS) {
+        buffer[k] = ch;
+        showMapCell(k, ch, ATTR_RED_REV);
+        ++k;
+    }
+    return k;
+}
+
 } // namespace
 
 void channelMapDialog() {
@@ -54,34 +72,18 @@ void channelMapDialog() {
     showCursor(1);
     // The bar is the hardware cursor after the last character: typing moves
     // it, the cursor keys do not.
-    const DialogChoice length =
-        runBarLoop({.count = MAP_CHANNELS + 1,
-                    .start = j,
-                    .moves = BarMoves::byCallerKeys,
-                    .helpTopic = help_topic::channelMap,
-                    .paint =
-                        [](int k, bool on) {
-                            if (on) {
-                                setCursor(mapColumn(k), MAP_ROW);
-                            }
-                        },
-                    .otherKey =
-                        [&buffer](KeyCode key, int k) {
-                            const char ch = upperCase(key & 0xFF);
-                            if (key == KEYCODE_BS) {
-                                // Removes the character before the cursor; nothing on an
-                                // empty map.
-                                if (k > 0) {
-                                    --k;
-                                    showMapCell(k, ' ', ATTR_CYAN);
-                                }
-                            } else if (isChannelCharacter(ch) && k < MAP_CHANNELS) {
-                                buffer[k] = ch;
-                                showMapCell(k, ch, ATTR_RED_REV);
-                                ++k;
-                            }
-                            return k;
-                        }});
+    const DialogChoice length = runBarLoop(
+        {.count = MAP_CHANNELS + 1,
+         .start = j,
+         .moves = BarMoves::byCallerKeys,
+         .helpTopic = help_topic::channelMap,
+         .paint =
+             [](int k, bool on) {
+                 if (on) {
+                     setCursor(mapColumn(k), MAP_ROW);
+                 }
+             },
+         .otherKey = [&buffer](KeyCode key, int k) { return typedKey(buffer, key, k); }});
     showCursor(0);
     closeWindow();
     if (length) {
