@@ -11,7 +11,6 @@
 #include "fileutil/file_menu.h"
 #include "fileutil/list_files.h"
 #include "fileutil/title_change.h"
-#include "help/help_viewer.h"
 #include "listview/list_view.h"
 #include "listview/marks.h"
 #include "listview/search.h"
@@ -19,6 +18,8 @@
 #include "listview/status_line.h"
 #include "play/autoplay_batch.h"
 #include "play/option_files.h"
+#include "screen/help_hook.h"
+#include "screen/help_topics.h"
 #include "settings/option_dialogs.h"
 #include "settings/player_options.h"
 #include "settings/settings_screens.h"
@@ -119,7 +120,7 @@ ListReactions titleList() {
 }
 
 ListReactions help() {
-    showHelp(0);
+    openHelpTopic(help_topic::songList);
     return {};
 }
 ListReactions quit() {
