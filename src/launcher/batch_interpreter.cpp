@@ -4,6 +4,7 @@
 // otherwise never end.
 #include "launcher/batch_interpreter.h"
 
+#include "contract/player_codes.h"
 #include "platform/dos/dos.h"
 
 #include <cstring>
@@ -158,7 +159,7 @@ BatchOutcome BatchInterpreter::runStatement(const BatchStatement& statement, boo
         break;
     case StatementKind::Player:
         errorlevel = host.runPlayer(statement.text, statement.args);
-        if (errorlevel == 0) {
+        if (errorlevel == PLAYED) {
             ++songsPlayed;
         }
         break;

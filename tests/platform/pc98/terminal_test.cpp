@@ -2,6 +2,7 @@
 // pane shows Japanese text, a frame and reverse video in the right columns,
 // keys arrive as PC-9801 key codes, Ctrl-L repaints, a terminal that cannot
 // draw a screen is refused, and every way out gives the terminal back.
+#include "contract/exit_codes.h"
 #include "platform/pc98/glyphs.h"
 #include "support/test_support.h"
 
@@ -321,7 +322,7 @@ TEST_F(TmuxTest, ALostTerminalEndsTheProgramWithItsOwnCode) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::ifstream(status) >> code;
     }
-    EXPECT_EQ(code, "74");
+    EXPECT_EQ(code, std::to_string(exitValue(ExitCode::TerminalGone)));
     std::filesystem::remove(status);
     std::filesystem::remove(wrapper);
 }
