@@ -142,10 +142,13 @@ int Launcher::setUp(std::string& errorText) {
     if (privateDir.create(errorText) != 0) {
         return -1;
     }
-    if (!isSet("TMP") && !isSet("TEMP") && mapPrivateDrive(errorText) != 0) {
+    if (dos::startDos(errorText) != 0) {
         return -1;
     }
-    if (dos::startDos(errorText) != 0) {
+    // Where the rule would fall back to the core's start directory, a song
+    // folder, the private directory stands in; a TMP on no drive is unset too.
+    if (!temporaryDirectory(dos::getEnv("TMP"), dos::getEnv("TEMP")) &&
+        (mapPrivateDrive(errorText) != 0 || dos::startDos(errorText) != 0)) {
         return -1;
     }
     corePath = ownDirectory() + "/orventa-core";

@@ -135,6 +135,23 @@ TEST_F(LauncherTest, APrivateTemporaryDirectoryUnlessTheUserNamedOne) {
     EXPECT_EQ(playerLog().size(), 4u);
 }
 
+// A variable naming a directory on no drive counts as unset; without the
+// private directory both files would follow the core into the song folders.
+TEST_F(LauncherTest, ATemporaryDirectoryOnNoDriveGetsThePrivateOneInstead) {
+    fs::create_directory(root / "outside");
+    for (const char* name : {"TMP", "TEMP"}) {
+        SCOPED_TRACE(name);
+        fs::remove(root / "core/log");
+        setRuns({"1\n" + std::string(PLAY_LIST), "0"});
+        run("", std::string(name) + "=" + (root / "outside").string());
+        std::vector<std::string> log = coreLog();
+        EXPECT_EQ(fieldOf(log, "tmp"), (std::vector<std::string>{"Z:\\", "Z:\\"}));
+        EXPECT_EQ(fieldOf(log, "mode"), (std::vector<std::string>{"700", "700"}));
+        EXPECT_EQ(fieldOf(log, "cwd"), (std::vector<std::string>{"A:\\", "A:\\MUSIC"}));
+        EXPECT_TRUE(fs::is_empty(root / "outside"));
+    }
+}
+
 TEST_F(LauncherTest, ThePrivateDirectoryGoesAlsoWhenTheLauncherIsKilled) {
     setRuns({"sleep"});
     std::string command =
