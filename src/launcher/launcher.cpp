@@ -247,9 +247,12 @@ std::optional<std::vector<std::string>> Launcher::shuffle(PlayList& list,
                                                           const std::string& playFile, int& code) {
     int shuffled = runCore({SHUFFLE_ARGUMENT}, true);
     std::vector<std::string> lines;
-    if (shuffled == exitValue(ExitCode::Shuffled) && readBatchLines(playFile, lines)) {
-        if (std::optional<PlayList> again = parsePlayList(lines)) {
+    std::optional<PlayList> again;
+    if (shuffled == exitValue(ExitCode::Shuffled)) {
+        if (readBatchLines(playFile, lines) && (again = parsePlayList(lines))) {
             list = *again;
+        } else {
+            host.report("the shuffle pass left no play list: the songs play in the written order");
         }
     } else if (shuffled == exitValue(ExitCode::ShuffleFailed)) {
         host.report("the shuffle pass failed (code 4): the songs play in the written order");

@@ -98,6 +98,23 @@ TEST_F(LauncherTest, EachExitCodeDecidesTheNextRun) {
     }
 }
 
+TEST_F(LauncherTest, AShufflePassThatLeavesTheWrittenOrderSaysSo) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"it failed", endsWith(ExitCode::ShuffleFailed)},
+        {"it shuffled but left no play list", endsWith(ExitCode::Shuffled) + "\nNOT A LIST\n"},
+    };
+    for (const auto& [label, shuffleRun] : cases) {
+        SCOPED_TRACE(label);
+        fs::remove(root / "core/log");
+        fs::remove(root / "player.log");
+        setRuns({"1\n" + std::string(RANDOM_LIST), shuffleRun, "0"});
+        LauncherRun result = run();
+        EXPECT_NE(result.output.find(": the songs play in the written order"), std::string::npos)
+            << result.output;
+        EXPECT_EQ(playerLog().size(), 2u);
+    }
+}
+
 TEST_F(LauncherTest, ThePlayFileOfAnEarlierRunIsGoneBeforeEachRun) {
     setRuns({"1\n" + std::string(PLAY_LIST), "1", "0"});
     run();
