@@ -112,7 +112,7 @@ BatchOutcome BatchInterpreter::runLines(const std::vector<std::string>& lines,
 BatchOutcome BatchInterpreter::runLine(std::string_view line) {
     std::size_t next = 0;
     std::vector<long> passedAt;
-    return runStatement(parseStatement(line), false, next, {}, passedAt, {});
+    return runStatement(parseStatement(line, PercentPairs::Kept), false, next, {}, passedAt, {});
 }
 
 BatchOutcome BatchInterpreter::runStatement(const BatchStatement& statement, bool inFile,

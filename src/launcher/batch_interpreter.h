@@ -51,7 +51,8 @@ class BatchInterpreter {
     BatchOutcome runFile(std::string_view dosPath);
     // Runs the lines of a batch file given as text (the name is for messages).
     BatchOutcome runLines(const std::vector<std::string>& lines, std::string_view name);
-    // Runs one line as a batch statement; a GOTO outside a file is reported.
+    // Runs one line of a play list as a batch statement, "%%" as written; a
+    // GOTO outside a file is reported.
     BatchOutcome runLine(std::string_view line);
 
     // The exit code of the last program run, as IF ERRORLEVEL tests it.
