@@ -5,7 +5,7 @@
 
 #include "browse/drive_selection.h"
 #include "catalogue/song_table.h"
-#include "control/exit_code.h"
+#include "contract/exit_codes.h"
 #include "control/main_list_loop.h"
 #include "control/play_command.h"
 #include "fileutil/file_menu.h"
@@ -127,7 +127,7 @@ ListReactions quit() {
     if (confirmQuit() != 27) {
         return {};
     }
-    return endProgramWith(static_cast<int>(ExitCode::Quit));
+    return endProgramWith(exitValue(ExitCode::Quit));
 }
 
 constexpr void addKey(std::array<KeyCode, 4>& keys, int& used, KeyCode key) {

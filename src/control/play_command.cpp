@@ -59,8 +59,7 @@ ListReactions playCommand() {
         reportNotPlayed(result);
         return {};
     }
-    return endProgramWith(
-        static_cast<int>(playExitCode(batchPlayMode, settingsState.allDriveMode)));
+    return endProgramWith(exitValue(playExitCode(batchPlayMode, settingsState.allDriveMode)));
 }
 
 } // namespace orventa
