@@ -3,9 +3,9 @@
 #include "browse/cache_progress.h"
 
 #include "catalogue/cache_files.h"
-#include "help/help_viewer.h"
 #include "platform/codepage/codepage.h"
 #include "platform/pc98/pc98.h"
+#include "screen/fields.h"
 #include "screen/text_screen.h"
 
 #include <string>

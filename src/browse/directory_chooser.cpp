@@ -4,12 +4,13 @@
 // directory being browsed always ends in a backslash.
 #include "browse/drive_selection.h"
 #include "catalogue/song_table.h"
-#include "help/help_viewer.h"
 #include "listview/status_line.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "screen/fields.h"
+#include "screen/help_hook.h"
+#include "screen/help_topics.h"
 #include "screen/text_screen.h"
 
 #include <cstdio>
@@ -23,7 +24,7 @@ namespace {
 constexpr int GRID_COLUMNS = 5;
 constexpr int GRID_FIRST_ROW = 5;
 constexpr int CELL_CELLS = 14;
-constexpr int HELP_TOPIC = 15;
+constexpr int HELP_TOPIC = help_topic::directoryChooser;
 
 const std::string& decideItem() {
     static const std::string item = codepage::sjis("< 決    定 >");
@@ -164,7 +165,7 @@ int chooseDirectory(int drive, int quiet) {
         const KeyCode key = readKey();
         highlight(item, ATTR_WHITE);
         if (key == KEYCODE_HELP) {
-            showHelp(HELP_TOPIC);
+            openHelpTopic(HELP_TOPIC);
         } else if (key == KEYCODE_ESC) {
             showDirectory(songTable.listDir, quiet);
             closeWindow();

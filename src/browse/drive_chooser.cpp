@@ -4,10 +4,11 @@
 // the list.
 #include "browse/drive_selection.h"
 #include "catalogue/song_table.h"
-#include "help/help_viewer.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dos/dos.h"
 #include "screen/fields.h"
+#include "screen/help_hook.h"
+#include "screen/help_topics.h"
 #include "screen/text_screen.h"
 
 #include <cstdio>
@@ -16,7 +17,7 @@ namespace orventa {
 
 namespace {
 
-constexpr int HELP_TOPIC = 17;
+constexpr int HELP_TOPIC = help_topic::driveChooser;
 
 // The drive list is gathered once at start-up from the same table, which
 // does not change while the program runs.
@@ -91,7 +92,7 @@ int chooseDrive(int quiet) {
         } else if (key == KEYCODE_RETURN && driveReady(drives[place])) {
             result = chooseDirectory(drives[place] - 'A', quiet) == 1 ? 1 : 0;
         } else if (key == KEYCODE_HELP) {
-            showHelp(HELP_TOPIC);
+            openHelpTopic(HELP_TOPIC);
         } else if (key == KEYCODE_ESC) {
             result = 27;
         }

@@ -8,6 +8,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dos/dos.h"
 #include "screen/fields.h"
+#include "screen/help_topics.h"
 #include "screen/text_screen.h"
 #include "settings/player_options.h"
 
@@ -15,7 +16,7 @@ namespace orventa {
 
 namespace {
 
-constexpr int HELP_TOPIC = 16;
+constexpr int HELP_TOPIC = help_topic::listFileQuestion;
 
 // The chosen directory is made current, so that the next run and the
 // player find the songs where the list says.

@@ -5,13 +5,12 @@
 
 #include "browse/drive_selection.h"
 #include "catalogue/song_table.h"
-#include "control/exit_code.h"
+#include "contract/exit_codes.h"
 #include "control/main_list_loop.h"
 #include "control/play_command.h"
 #include "fileutil/file_menu.h"
 #include "fileutil/list_files.h"
 #include "fileutil/title_change.h"
-#include "help/help_viewer.h"
 #include "listview/list_view.h"
 #include "listview/marks.h"
 #include "listview/search.h"
@@ -19,6 +18,8 @@
 #include "listview/status_line.h"
 #include "play/autoplay_batch.h"
 #include "play/option_files.h"
+#include "screen/help_hook.h"
+#include "screen/help_topics.h"
 #include "settings/option_dialogs.h"
 #include "settings/player_options.h"
 #include "settings/settings_screens.h"
@@ -119,14 +120,14 @@ ListReactions titleList() {
 }
 
 ListReactions help() {
-    showHelp(0);
+    openHelpTopic(help_topic::songList);
     return {};
 }
 ListReactions quit() {
     if (confirmQuit() != 27) {
         return {};
     }
-    return endProgramWith(static_cast<int>(ExitCode::Quit));
+    return endProgramWith(exitValue(ExitCode::Quit));
 }
 
 constexpr void addKey(std::array<KeyCode, 4>& keys, int& used, KeyCode key) {

@@ -9,6 +9,7 @@
 #include "listview/status_line.h"
 #include "platform/codepage/codepage.h"
 #include "screen/fields.h"
+#include "screen/help_topics.h"
 #include "screen/text_screen.h"
 
 namespace orventa {
@@ -49,7 +50,7 @@ void applyReactions(ListReactions reactions) {
 
 int confirmQuit() {
     static const std::string question = codepage::sjis("終了してもよろしいですか   Yes   No  ");
-    return askYesNo({ATTR_RED_REV, "", question, ATTR_YELLOW_REV, -1}) ? 27 : 0;
+    return askYesNo({ATTR_RED_REV, "", question, ATTR_YELLOW_REV, NO_HELP_TOPIC}) ? 27 : 0;
 }
 
 ExitCode mainListLoop() {

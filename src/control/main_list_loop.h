@@ -3,7 +3,7 @@
 // until an action ends the program (the confirmed quit, play).
 #pragma once
 
-#include "control/exit_code.h"
+#include "contract/exit_codes.h"
 
 namespace orventa {
 

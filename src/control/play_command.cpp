@@ -3,7 +3,6 @@
 #include "control/play_command.h"
 
 #include "control/session_state.h"
-#include "help/help_viewer.h"
 #include "listview/list_view.h"
 #include "listview/marks.h"
 #include "platform/codepage/codepage.h"
@@ -11,6 +10,7 @@
 #include "play/play_file.h"
 #include "play/play_paths.h"
 #include "play/written_text.h"
+#include "screen/fields.h"
 #include "settings/player_options.h"
 
 namespace orventa {
@@ -59,8 +59,7 @@ ListReactions playCommand() {
         reportNotPlayed(result);
         return {};
     }
-    return endProgramWith(
-        static_cast<int>(playExitCode(batchPlayMode, settingsState.allDriveMode)));
+    return endProgramWith(exitValue(playExitCode(batchPlayMode, settingsState.allDriveMode)));
 }
 
 } // namespace orventa

@@ -4,7 +4,7 @@
 // the calling batch file which form to run.
 #pragma once
 
-#include "control/exit_code.h"
+#include "contract/exit_codes.h"
 #include "listview/list_reactions.h"
 
 namespace orventa {

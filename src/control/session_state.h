@@ -1,4 +1,4 @@
-// The session state file Orvepara.tmp: the 50 values that carry the list
+// The session state file (SESSION_FILE_NAME): the 50 values that carry the list
 // cursor, the directories and the options across a play run. One value a
 // line, numbers as unsigned 16-bit decimal, in a DOS text file.
 #pragma once

@@ -104,7 +104,7 @@ int prepareMachine(int argc, const char* const* argv) {
     const ExitCode code = shufflePlayList() == 0 ? ExitCode::Shuffled : ExitCode::ShuffleFailed;
     pc98::unhookInterrupts();
     pc98::stopPlatform();
-    std::exit(static_cast<int>(code));
+    std::exit(exitValue(code));
 }
 
 void startScreen() {
@@ -121,7 +121,7 @@ void startScreen() {
 
 int runOrventa(int argc, const char* const* argv) {
     if (prepareMachine(argc, argv) != 0) {
-        return static_cast<int>(ExitCode::StartFailed);
+        return exitValue(ExitCode::StartFailed);
     }
     StartMode mode = startModeOf(startupState.startArgument);
     if (mode == StartMode::Shuffle) {
@@ -166,7 +166,7 @@ void endProgram(ExitCode code) {
     restoreExitScreen();
     pc98::unhookInterrupts();
     pc98::stopPlatform();
-    std::exit(static_cast<int>(code));
+    std::exit(exitValue(code));
 }
 
 } // namespace orventa

@@ -4,7 +4,7 @@
 // one global instance that tests can set up and reset.
 #pragma once
 
-#include "control/exit_code.h"
+#include "contract/exit_codes.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,6 @@
 #include "fileutil/list_files.h"
 
 #include "catalogue/song_table.h"
-#include "help/help_viewer.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"

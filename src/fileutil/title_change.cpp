@@ -4,11 +4,11 @@
 #include "browse/drive_selection.h"
 #include "fileutil/song_rewrite.h"
 #include "fileutil/title_writer.h"
-#include "help/help_viewer.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "screen/fields.h"
+#include "screen/help_topics.h"
 #include "settings/player_options.h"
 
 #include <cstring>
@@ -17,7 +17,7 @@ namespace orventa {
 
 namespace {
 
-constexpr int TITLE_HELP_TOPIC = 18;
+constexpr int TITLE_HELP_TOPIC = help_topic::newTitle;
 constexpr int TITLE_COLUMN = 19;
 
 struct WriterRow {

@@ -6,6 +6,7 @@
 #include "help/help_page.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dos/dos.h"
+#include "screen/fields.h"
 
 namespace orventa {
 

@@ -1,7 +1,7 @@
 // The help viewer: one numbered topic of the help file ORVE320.HLP in a
-// pop-up window over the calling screen, scrolling when it is long, and the
-// one-line message window that waits for any key. Nothing is cached: the file
-// is found, read and closed on every call, so an edited file shows at once.
+// pop-up window over the calling screen, scrolling when it is long. Nothing is
+// cached: the file is found, read and closed on every call, so an edited file
+// shows at once.
 #pragma once
 
 #include <string>
@@ -27,9 +27,5 @@ void setHelpStartDir(std::string_view dosDir);
 // showMessageWait when the file is found nowhere. Fits screen/fields.h's
 // HelpViewer, so start-up registers it with setHelpViewer(showHelp).
 void showHelp(int topic);
-
-// A centred one-line window (rows 10-12) holding sjisText, which waits for
-// any key and closes again. The text is Shift-JIS bytes, at most 74 of them.
-void showMessageWait(std::string_view sjisText);
 
 } // namespace orventa

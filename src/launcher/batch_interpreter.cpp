@@ -1,9 +1,11 @@
 // The batch interpreter. Labels are found from the top of the file, as DOS
 // searches them. A GOTO back to a label that was passed with no song played
 // since stops the run: a repeat loop over songs that cannot be played would
-// otherwise never end.
+// otherwise never end. A message about a line of a file begins with its place,
+// "FILE:LINE: ", the file named as it was called and lines counted from 1.
 #include "launcher/batch_interpreter.h"
 
+#include "contract/player_codes.h"
 #include "platform/dos/dos.h"
 
 #include <cstring>
@@ -24,6 +26,10 @@ class DepthGuard {
   private:
     int& depth;
 };
+
+std::string placeOf(std::string_view name, std::size_t lineNumber) {
+    return std::string(name) + ":" + std::to_string(lineNumber) + ": ";
+}
 
 std::size_t findLabel(const std::vector<BatchStatement>& statements, std::string_view label) {
     for (std::size_t i = 0; i < statements.size(); ++i) {
@@ -82,10 +88,6 @@ BatchOutcome BatchInterpreter::runFile(std::string_view dosPath) {
 
 BatchOutcome BatchInterpreter::runLines(const std::vector<std::string>& lines,
                                         std::string_view name) {
-    if (depth >= BATCH_DEPTH_MAX) {
-        host.report("stopped: " + std::string(name) + " (batch files nested too deep)");
-        return {BatchEnd::Stopped, {}};
-    }
     DepthGuard guard(depth);
     std::vector<BatchStatement> statements;
     statements.reserve(lines.size());
@@ -111,13 +113,15 @@ BatchOutcome BatchInterpreter::runLines(const std::vector<std::string>& lines,
 BatchOutcome BatchInterpreter::runLine(std::string_view line) {
     std::size_t next = 0;
     std::vector<long> passedAt;
-    return runStatement(parseStatement(line), false, next, {}, passedAt, {});
+    return runStatement(parseStatement(line, PercentPairs::Kept), false, next, {}, passedAt, {});
 }
 
 BatchOutcome BatchInterpreter::runStatement(const BatchStatement& statement, bool inFile,
                                             std::size_t& nextLine,
                                             const std::vector<BatchStatement>& statements,
                                             std::vector<long>& passedAt, std::string_view name) {
+    // nextLine, the index of the line after this one, is this line's number.
+    const std::string place = inFile ? placeOf(name, nextLine) : std::string();
     switch (statement.kind) {
     case StatementKind::Empty:
     case StatementKind::EchoMode:
@@ -134,11 +138,12 @@ BatchOutcome BatchInterpreter::runStatement(const BatchStatement& statement, boo
         }
         std::size_t target = findLabel(statements, statement.text);
         if (target == statements.size()) {
-            host.report("stopped: " + std::string(name) + " has no label " + statement.text);
+            host.report(place + "stopped: " + std::string(name) + " has no label " +
+                        statement.text);
             return {BatchEnd::Stopped, {}};
         }
         if (passedAt[target] == songsPlayed) {
-            host.report("stopped: GOTO " + statement.text + " loops with no song played");
+            host.report(place + "stopped: GOTO " + statement.text + " loops with no song played");
             return {BatchEnd::Stopped, {}};
         }
         passedAt[target] = songsPlayed;
@@ -151,48 +156,53 @@ BatchOutcome BatchInterpreter::runStatement(const BatchStatement& statement, boo
         }
         break;
     case StatementKind::DriveChange:
-        changeDrive(statement);
+        changeDrive(statement, place);
         break;
     case StatementKind::ChangeDir:
-        changeDir(statement);
+        changeDir(statement, place);
         break;
     case StatementKind::Player:
         errorlevel = host.runPlayer(statement.text, statement.args);
-        if (errorlevel == 0) {
+        if (errorlevel == PLAYED) {
             ++songsPlayed;
         }
         break;
     case StatementKind::Batch:
-        return runNested(statement);
+        return runNested(statement, place);
     case StatementKind::ReturnToLauncher:
         return {BatchEnd::ReturnToLauncher, statement.text};
     case StatementKind::Unknown:
-        host.report("not run: " + statement.text);
+        host.report(place + "not run: " + statement.text);
         break;
     }
     return {};
 }
 
-BatchOutcome BatchInterpreter::runNested(const BatchStatement& statement) {
+BatchOutcome BatchInterpreter::runNested(const BatchStatement& statement,
+                                         const std::string& place) {
     // Another batch file returns to the line after it, as CALL does: the
     // system's own autoplay batch tests the errorlevel after a song batch.
     std::vector<std::string> lines;
     if (!readBatchLines(statement.text, lines)) {
-        host.report("not run: " + statement.text + " (no such batch file)");
+        host.report(place + "not run: " + statement.text + " (no such batch file)");
         return {};
+    }
+    if (depth >= BATCH_DEPTH_MAX) {
+        host.report(place + "stopped: " + statement.text + " (batch files nested too deep)");
+        return {BatchEnd::Stopped, {}};
     }
     return runLines(lines, statement.text);
 }
 
-void BatchInterpreter::changeDrive(const BatchStatement& statement) {
+void BatchInterpreter::changeDrive(const BatchStatement& statement, const std::string& place) {
     if (dos::setCurrentDrive(statement.text[0] - 'A') != 0) {
-        host.report("not run: " + statement.text + " (no such drive)");
+        host.report(place + "not run: " + statement.text + " (no such drive)");
     }
 }
 
-void BatchInterpreter::changeDir(const BatchStatement& statement) {
+void BatchInterpreter::changeDir(const BatchStatement& statement, const std::string& place) {
     if (!statement.text.empty() && dos::changeDirectory(statement.text) != 0) {
-        host.report("not run: CD " + statement.text + " (no such directory)");
+        host.report(place + "not run: CD " + statement.text + " (no such directory)");
     }
 }
 

@@ -22,7 +22,7 @@ class BatchHost {
     virtual int runPlayer(std::string_view program, const std::vector<std::string>& args) = 0;
     // ECHO text, Shift-JIS.
     virtual void echo(std::string_view sjisText) = 0;
-    // A one-line message about the run ("not run: ...").
+    // A one-line message about the run ("GO.BAT:12: not run: ...").
     virtual void report(std::string_view sjisLine) = 0;
 };
 
@@ -51,7 +51,8 @@ class BatchInterpreter {
     BatchOutcome runFile(std::string_view dosPath);
     // Runs the lines of a batch file given as text (the name is for messages).
     BatchOutcome runLines(const std::vector<std::string>& lines, std::string_view name);
-    // Runs one line as a batch statement; a GOTO outside a file is reported.
+    // Runs one line of a play list as a batch statement, "%%" as written; a
+    // GOTO outside a file is reported.
     BatchOutcome runLine(std::string_view line);
 
     // The exit code of the last program run, as IF ERRORLEVEL tests it.
@@ -64,9 +65,10 @@ class BatchInterpreter {
     BatchOutcome runStatement(const BatchStatement& statement, bool inFile, std::size_t& nextLine,
                               const std::vector<BatchStatement>& statements,
                               std::vector<long>& passedAt, std::string_view name);
-    BatchOutcome runNested(const BatchStatement& statement);
-    void changeDrive(const BatchStatement& statement);
-    void changeDir(const BatchStatement& statement);
+    // place: "FILE:LINE: " of the statement, empty outside a file.
+    BatchOutcome runNested(const BatchStatement& statement, const std::string& place);
+    void changeDrive(const BatchStatement& statement, const std::string& place);
+    void changeDir(const BatchStatement& statement, const std::string& place);
 
     BatchHost& host;
     int depth = 0;

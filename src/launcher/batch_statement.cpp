@@ -127,7 +127,7 @@ BatchStatement parseIf(std::string_view line, std::string_view tail) {
     if (rest.empty()) {
         return unknown(line);
     }
-    statement.then.push_back(parseStatement(rest));
+    statement.then.push_back(parseStatement(rest, PercentPairs::Kept));
     return statement;
 }
 
@@ -203,11 +203,12 @@ BatchStatement parseInternal(std::string_view line, std::string_view name, std::
 
 } // namespace
 
-BatchStatement parseStatement(std::string_view rawLine) {
+BatchStatement parseStatement(std::string_view rawLine, PercentPairs percents) {
     while (!rawLine.empty() && (rawLine.back() == '\n' || rawLine.back() == '\r')) {
         rawLine.remove_suffix(1);
     }
-    std::string line = withPercentsRead(rawLine.substr(0, BATCH_LINE_MAX));
+    std::string_view cut = rawLine.substr(0, BATCH_LINE_MAX);
+    std::string line = percents == PercentPairs::Read ? withPercentsRead(cut) : std::string(cut);
     std::string_view text = skipBlanks(line);
     while (!text.empty() && text[0] == '@') {
         text = skipBlanks(text.substr(1));

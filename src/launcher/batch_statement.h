@@ -44,8 +44,11 @@ constexpr std::string_view PLAYER_V4 = "PELUXV4.EXE";
 // characters of a line.
 constexpr std::size_t BATCH_LINE_MAX = 127;
 
-// Parses one line (without or with its CR LF). "%%" reads as "%". A leading
-// '@' is dropped.
-BatchStatement parseStatement(std::string_view line);
+// "%%" reads as "%" in a batch file's lines; a play list's command names
+// its song as it is, and a statement already read is not read twice.
+enum class PercentPairs { Read, Kept };
+
+// Parses one line (without or with its CR LF). A leading '@' is dropped.
+BatchStatement parseStatement(std::string_view line, PercentPairs percents = PercentPairs::Read);
 
 } // namespace orventa::launcher

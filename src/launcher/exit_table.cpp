@@ -1,6 +1,8 @@
-// The exit code table. Bit 3 of a play code says that the core ran in
-// all-drive mode and is to come back with "ALL".
+// The exit code table. A play code with ALL_DRIVES_BIT says that the core
+// ran in all-drive mode and is to come back with "ALL".
 #include "launcher/exit_table.h"
+
+#include "contract/exit_codes.h"
 
 #include <array>
 #include <csignal>
@@ -11,24 +13,13 @@ namespace orventa::launcher {
 namespace {
 
 constexpr std::array<ExitRow, 7> EXIT_ROWS = {{
-    {0, CoreAction::Quit, ""},
-    {1, CoreAction::PlayList, "CUR"},
-    {2, CoreAction::RunBatch, "CUR"},
-    {3, CoreAction::ShuffleResult, ""},
-    {4, CoreAction::ShuffleResult, ""},
-    {9, CoreAction::PlayList, "ALL"},
-    {10, CoreAction::RunBatch, "ALL"},
-}};
-
-struct OutsideCode {
-    int code;
-    const char* meaning;
-};
-
-constexpr std::array<OutsideCode, 3> OUTSIDE_CODES = {{
-    {74, "the terminal went away"},
-    {78, "it could not start"},
-    {124, "its key script was used up"},
+    {exitValue(ExitCode::Quit), CoreAction::Quit, ""},
+    {exitValue(ExitCode::PlayList), CoreAction::PlayList, "CUR"},
+    {exitValue(ExitCode::BatchPlay), CoreAction::RunBatch, "CUR"},
+    {exitValue(ExitCode::Shuffled), CoreAction::ShuffleResult, ""},
+    {exitValue(ExitCode::ShuffleFailed), CoreAction::ShuffleResult, ""},
+    {exitValue(ExitCode::PlayListAllDrives), CoreAction::PlayList, "ALL"},
+    {exitValue(ExitCode::BatchPlayAllDrives), CoreAction::RunBatch, "ALL"},
 }};
 
 } // namespace
@@ -44,13 +35,11 @@ ExitRow exitRowOf(int code) {
 
 std::string outsideCodeMessage(int code) {
     std::string message = "orventa: orventa-core ended with code " + std::to_string(code);
-    for (const OutsideCode& outside : OUTSIDE_CODES) {
-        if (outside.code == code) {
-            return message + " (" + outside.meaning + ")";
-        }
+    if (std::string_view meaning = outsideCodeMeaning(code); !meaning.empty()) {
+        return message + " (" + std::string(meaning) + ")";
     }
-    if (code > 128 && code < 128 + NSIG) {
-        const char* name = sigabbrev_np(code - 128);
+    if (code > SIGNAL_EXIT_BASE && code < exitValueOfSignal(NSIG)) {
+        const char* name = sigabbrev_np(code - SIGNAL_EXIT_BASE);
         return message + " (signal " + (name != nullptr ? std::string("SIG") + name : "?") + ")";
     }
     return message;
@@ -58,7 +47,7 @@ std::string outsideCodeMessage(int code) {
 
 int exitCodeOfStatus(int status) {
     if (WIFSIGNALED(status)) {
-        return 128 + WTERMSIG(status);
+        return exitValueOfSignal(WTERMSIG(status));
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }

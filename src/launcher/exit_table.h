@@ -11,7 +11,7 @@ enum class CoreAction {
     Quit,          // end with 0
     PlayList,      // play the play list file, then restart
     RunBatch,      // run the looping batch file, which restarts by itself
-    ShuffleResult, // 3 or 4: the shuffle pass's; ends a run started with "3"
+    ShuffleResult, // Shuffled or ShuffleFailed: ends a run started with "3"
     Outside,       // not one of the system's codes: end with it and a message
 };
 
@@ -26,7 +26,7 @@ ExitRow exitRowOf(int code);
 // The one-line message for a code outside the system's ("orventa: ...").
 std::string outsideCodeMessage(int code);
 
-// A status of waitpid as one exit code: the code, or 128 + the signal.
+// A status of waitpid as one exit code: the code, or the signal's code.
 int exitCodeOfStatus(int status);
 
 } // namespace orventa::launcher

@@ -4,6 +4,9 @@
 // current directory, as a batch file's "cd" leaves it.
 #include "launcher/launcher.h"
 
+#include "contract/exit_codes.h"
+#include "contract/play_files.h"
+#include "contract/player_codes.h"
 #include "launcher/batch_interpreter.h"
 #include "launcher/exit_table.h"
 #include "launcher/key_scripts.h"
@@ -29,9 +32,6 @@
 namespace orventa::launcher {
 namespace {
 
-constexpr int START_FAILED = 78;
-constexpr int SCRIPTS_USED_UP = 124;
-constexpr const char* PLAY_FILE_NAME = "Orventa$.bat";
 constexpr const char* SHUFFLE_ARGUMENT = "3";
 
 bool isSet(const char* name) {
@@ -49,7 +49,7 @@ class LauncherHost : public BatchHost {
   public:
     int runPlayer(std::string_view program, const std::vector<std::string>& args) override {
         int code = player::runPlayer(program, args);
-        messages = messages || code == player::NOT_PLAYABLE || code == player::NO_OUTPUT;
+        messages = messages || code == NOT_PLAYABLE || code == NO_OUTPUT;
         return code;
     }
     void echo(std::string_view sjisText) override {
@@ -142,10 +142,13 @@ int Launcher::setUp(std::string& errorText) {
     if (privateDir.create(errorText) != 0) {
         return -1;
     }
-    if (!isSet("TMP") && !isSet("TEMP") && mapPrivateDrive(errorText) != 0) {
+    if (dos::startDos(errorText) != 0) {
         return -1;
     }
-    if (dos::startDos(errorText) != 0) {
+    // Where the rule would fall back to the core's start directory, a song
+    // folder, the private directory stands in; a TMP on no drive is unset too.
+    if (!temporaryDirectory(dos::getEnv("TMP"), dos::getEnv("TEMP")) &&
+        (mapPrivateDrive(errorText) != 0 || dos::startDos(errorText) != 0)) {
         return -1;
     }
     corePath = ownDirectory() + "/orventa-core";
@@ -200,15 +203,11 @@ void Launcher::holdMessages() {
     restoreTerminal();
 }
 
+// The core starts in the DOS current directory, so that is its start directory.
 std::string Launcher::playFilePath() const {
-    std::optional<std::string> dir = dos::getEnv("TMP");
-    if (!dir) {
-        dir = dos::getEnv("TEMP");
-    }
-    if (!dir) {
-        dir = dos::getCurrentDirectory();
-    }
-    return codepage::withBackslash(dir.value_or("")) + PLAY_FILE_NAME;
+    return playDirectory(dos::getEnv("TMP"), dos::getEnv("TEMP"),
+                         dos::getCurrentDirectory().value_or("")) +
+           PLAY_FILE_NAME;
 }
 
 int Launcher::runCore(const std::vector<std::string>& args, bool shufflePass) {
@@ -248,14 +247,17 @@ std::optional<std::vector<std::string>> Launcher::shuffle(PlayList& list,
                                                           const std::string& playFile, int& code) {
     int shuffled = runCore({SHUFFLE_ARGUMENT}, true);
     std::vector<std::string> lines;
-    if (shuffled == 3 && readBatchLines(playFile, lines)) {
-        if (std::optional<PlayList> again = parsePlayList(lines)) {
+    std::optional<PlayList> again;
+    if (shuffled == exitValue(ExitCode::Shuffled)) {
+        if (readBatchLines(playFile, lines) && (again = parsePlayList(lines))) {
             list = *again;
+        } else {
+            host.report("the shuffle pass left no play list: the songs play in the written order");
         }
-    } else if (shuffled == 4) {
+    } else if (shuffled == exitValue(ExitCode::ShuffleFailed)) {
         host.report("the shuffle pass failed (code 4): the songs play in the written order");
     } else if (shuffled < 0) {
-        code = START_FAILED;
+        code = exitValue(ExitCode::StartFailed);
         return std::nullopt;
     } else if (exitRowOf(shuffled).action == CoreAction::Outside) {
         std::fprintf(stderr, "%s\n", outsideCodeMessage(shuffled).c_str());
@@ -297,7 +299,7 @@ int Launcher::session(std::vector<std::string> args) {
         dos::deleteFile(playFile);
         int code = runCore(args, false);
         if (code < 0) {
-            return code == NOT_RUN ? START_FAILED : SCRIPTS_USED_UP;
+            return exitValue(code == NOT_RUN ? ExitCode::StartFailed : ExitCode::ScriptsUsedUp);
         }
         ExitRow row = exitRowOf(code);
         switch (row.action) {
@@ -328,7 +330,7 @@ int runLauncher(const std::vector<std::string>& coreArgs) {
     std::string errorText;
     if (launcher.setUp(errorText) != 0) {
         std::fprintf(stderr, "%s\n", errorText.c_str());
-        return START_FAILED;
+        return exitValue(ExitCode::StartFailed);
     }
     return launcher.session(coreArgs);
 }

@@ -12,8 +12,8 @@ namespace orventa::launcher {
 
 // Runs the whole session and returns the launcher's exit code: 0 after the
 // quit, the core's code when it is not one of the system's (with a message on
-// stderr), 124 when the headless key scripts are used up, 78 when the session
-// cannot start.
+// stderr), ScriptsUsedUp when the headless key scripts are used up,
+// StartFailed when the session cannot start.
 int runLauncher(const std::vector<std::string>& coreArgs);
 
 } // namespace orventa::launcher

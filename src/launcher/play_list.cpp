@@ -1,6 +1,7 @@
 // Reading and playing the play list file.
 #include "launcher/play_list.h"
 
+#include "contract/player_codes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
@@ -11,7 +12,7 @@ namespace {
 constexpr std::string_view DIR_PREFIX = "DR:";
 constexpr std::string_view END_COMMAND = "END:";
 
-// Plays every pair once: true when a result of 2 or more (or the end of the
+// Plays every pair once: true when a result of STOPPED or more (or the end of the
 // batch run) stopped the pass.
 bool playPass(const PlayList& list, BatchInterpreter& interpreter, BatchHost& host,
               BatchOutcome& outcome) {
@@ -21,7 +22,7 @@ bool playPass(const PlayList& list, BatchInterpreter& interpreter, BatchHost& ho
         }
         interpreter.errorlevel = 0;
         outcome = interpreter.runLine(pair.command);
-        if (outcome.end != BatchEnd::Finished || interpreter.errorlevel >= 2) {
+        if (outcome.end != BatchEnd::Finished || interpreter.errorlevel >= STOPPED) {
             return true;
         }
     }

@@ -7,6 +7,7 @@
 #include "listview/menu_message.h"
 #include "platform/codepage/codepage.h"
 #include "screen/fields.h"
+#include "screen/help_topics.h"
 
 #include <string>
 #include <vector>
@@ -15,8 +16,8 @@ namespace orventa {
 
 namespace {
 
-constexpr int NARROW_MENU_HELP_TOPIC = 4;
-constexpr int BULK_SELECT_MENU_HELP_TOPIC = 5;
+constexpr int NARROW_MENU_HELP_TOPIC = help_topic::narrowMenu;
+constexpr int BULK_SELECT_MENU_HELP_TOPIC = help_topic::bulkSelectMenu;
 
 bool isVisible(int index) {
     return index >= 0 && index < songTable.viewCount;

@@ -10,6 +10,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/sjis_text.h"
 #include "screen/fields.h"
+#include "screen/help_topics.h"
 
 #include <algorithm>
 #include <array>
@@ -22,13 +23,13 @@ namespace orventa {
 
 namespace {
 
-constexpr int SEARCH_MENU_HELP_TOPIC = 6;
-constexpr int JUMP_HELP_TOPIC = 23;
-constexpr int NUMBER_RANGE_HELP_TOPIC = 24;
-constexpr int DATE_RANGE_HELP_TOPIC = 25;
-constexpr int TEXT_HELP_TOPIC = 26;
-constexpr int FILE_NAME_HELP_TOPIC = 27;
-constexpr int EXTENSION_HELP_TOPIC = 28;
+constexpr int SEARCH_MENU_HELP_TOPIC = help_topic::searchMenu;
+constexpr int JUMP_HELP_TOPIC = help_topic::jump;
+constexpr int NUMBER_RANGE_HELP_TOPIC = help_topic::numberRange;
+constexpr int DATE_RANGE_HELP_TOPIC = help_topic::dateRange;
+constexpr int TEXT_HELP_TOPIC = help_topic::searchText;
+constexpr int FILE_NAME_HELP_TOPIC = help_topic::searchFileName;
+constexpr int EXTENSION_HELP_TOPIC = help_topic::searchExtension;
 
 constexpr int DIALOG_TOP = 10;
 constexpr int DIALOG_BOTTOM = 12;

@@ -10,6 +10,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/sjis_text.h"
 #include "screen/fields.h"
+#include "screen/help_topics.h"
 #include "settings/player_options.h"
 
 #include <array>
@@ -22,7 +23,7 @@ namespace orventa {
 
 namespace {
 
-constexpr int SORT_MENU_HELP_TOPIC = 7;
+constexpr int SORT_MENU_HELP_TOPIC = help_topic::sortMenu;
 constexpr int SORT_STACK_RANGES = 50;
 
 // The path's extension, which runs to its end, as the text strcmp compares.

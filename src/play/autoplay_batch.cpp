@@ -9,6 +9,7 @@
 #include "play/switch_source.h"
 #include "play/written_text.h"
 #include "screen/fields.h"
+#include "screen/help_topics.h"
 #include "screen/text_screen.h"
 
 namespace orventa {
@@ -40,7 +41,8 @@ int askAutoplayTitle(std::string& title) {
     }
     printAt(7, 11, "Title :[");
     printAt(47, 11, "]");
-    const int ended = editString(title, static_cast<int>(AUTOPLAY_TITLE_BYTES), 15, 11, -1);
+    const int ended =
+        editString(title, static_cast<int>(AUTOPLAY_TITLE_BYTES), 15, 11, NO_HELP_TOPIC);
     closeWindow();
     if (ended == EDIT_CANCELLED) {
         title.clear();

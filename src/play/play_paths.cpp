@@ -1,20 +1,13 @@
-// The directory rule of the play and session state files.
+// The core's inputs to the directory rule of the play and session state files.
 #include "play/play_paths.h"
 
 #include "catalogue/song_table.h"
-#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
-
-#include <optional>
 
 namespace orventa {
 
 std::string playDirectory() {
-    std::optional<std::string> variable = dos::getEnv("TMP");
-    if (!variable) {
-        variable = dos::getEnv("TEMP");
-    }
-    return codepage::withBackslash(variable.value_or(songTable.startDir));
+    return playDirectory(dos::getEnv("TMP"), dos::getEnv("TEMP"), songTable.startDir);
 }
 
 std::string playFilePath() {

@@ -1,15 +1,14 @@
-// Where the play file Orventa$.bat and the session state file Orvepara.tmp
-// lie: the directory named by TMP, else TEMP, else startDir. The play
-// writers, the shuffle pass and the session reader of start-up share the
-// rule, so both files are always found side by side. Paths are DOS paths.
+// Where the core finds the play file and the session state file: the
+// contract's directory rule, given the environment and startDir. The play
+// writers, the shuffle pass and the session reader of start-up share it.
+// Paths are DOS paths.
 #pragma once
+
+#include "contract/play_files.h"
 
 #include <string>
 
 namespace orventa {
-
-inline constexpr char PLAY_FILE_NAME[] = "Orventa$.bat";
-inline constexpr char SESSION_FILE_NAME[] = "Orvepara.tmp";
 
 std::string playDirectory();
 std::string playFilePath();

@@ -1,9 +1,9 @@
 // Whole text files and the message for one that could not be written.
 #include "play/written_text.h"
 
-#include "help/help_viewer.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dos/dos.h"
+#include "screen/fields.h"
 
 namespace orventa {
 

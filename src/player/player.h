@@ -5,17 +5,13 @@
 // them, and ends with the code the batch files test.
 #pragma once
 
+#include "contract/player_codes.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orventa::player {
-
-// The exit codes of a player call.
-constexpr int PLAYED = 0;       // played to the end, or SPACE: the next song
-constexpr int NOT_PLAYABLE = 1; // missing, damaged, a format not playable (yet)
-constexpr int STOPPED = 2;      // ESC: the batch goes to its end
-constexpr int NO_OUTPUT = 3;    // no audio output or sound font: the batch stops
 
 // Where the sound goes, from ORVENTA_AUDIO.
 enum class AudioOutput {
@@ -39,7 +35,8 @@ std::string soundFontPath();
 
 // Runs the player: program is PLAYER_V3 or PLAYER_V4, args its command line
 // (switches and the song's file name, relative to the current DOS
-// directory). Appends a line to ORVENTA_PLAYER_LOG when it is set.
+// directory); one of the player codes of the contract. Appends a line to ORVENTA_PLAYER_LOG when it
+// is set.
 int runPlayer(std::string_view program, const std::vector<std::string>& args);
 
 } // namespace orventa::player

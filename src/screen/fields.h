@@ -1,8 +1,9 @@
 // The building blocks of every dialog: printing a text at a place, padded or
-// from an offset; the busy message window; the vertical menu; the line editors
-// for an unsigned number, a signed number and a Shift-JIS string; and the
-// hook through which menus and editors open the help viewer. Coordinates are
-// the screen's, absolute and 1-based; texts are Shift-JIS bytes.
+// from an offset; the busy message window and the message window that waits
+// for a key; the vertical menu; the line editors for an unsigned number, a
+// signed number and a Shift-JIS string; and the hook through which menus and
+// editors open the help viewer. Coordinates are the screen's, absolute and
+// 1-based; texts are Shift-JIS bytes.
 #pragma once
 
 #include "screen/text_screen.h"
@@ -33,6 +34,10 @@ void printSkipping(int x, int y, std::string_view sjisText, int item);
 // work. Returns openWindow's result: on 0 the caller closes the window with
 // closeWindow when the work is done; texts up to 72 bytes always fit.
 int showBusyMessage(std::string_view sjisText);
+
+// A centred one-line window (rows 10-12) holding sjisText, which waits for
+// any key and closes again. The text is Shift-JIS bytes, at most 74 of them.
+void showMessageWait(std::string_view sjisText);
 
 // "↑↓：カーソル移動   改行：決定   ＥＳＣ：中止" in Shift-JIS: the key line of a
 // vertical menu and of a choice list.

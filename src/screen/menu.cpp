@@ -1,8 +1,8 @@
 // The vertical menu that every menu of the system is: a bar frame window with
 // one item per body row and a highlight bar over the body's whole width.
 #include "platform/codepage/codepage.h"
+#include "screen/bar_loop.h"
 #include "screen/fields.h"
-#include "screen/help_hook.h"
 
 namespace orventa {
 
@@ -33,22 +33,15 @@ int runMenu(int top, int bottom, std::string_view sjisTitle, std::string_view sj
     for (int i = 0; i < count; ++i) {
         printAt(itemColumn, top + 1 + i, sjisItems[static_cast<size_t>(i)]);
     }
-    int chosen = 0;
-    KeyCode key = 0;
-    do {
-        paintBar(top + 1 + chosen, ATTR_RED_REV);
-        key = readKey();
-        paintBar(top + 1 + chosen, ATTR_YELLOW);
-        if (key == KEYCODE_UP) {
-            chosen = chosen == 0 ? count - 1 : chosen - 1;
-        } else if (key == KEYCODE_DOWN) {
-            chosen = chosen == count - 1 ? 0 : chosen + 1;
-        } else if (key == KEYCODE_HELP) {
-            openHelpTopic(helpTopic);
-        }
-    } while (key != KEYCODE_RETURN && key != KEYCODE_ESC);
+    const DialogChoice chosen =
+        runBarLoop({.count = count,
+                    .moves = BarMoves::upDownWrapping,
+                    .helpTopic = helpTopic,
+                    .paint = [top](int place, bool on) {
+                        paintBar(top + 1 + place, on ? ATTR_RED_REV : ATTR_YELLOW);
+                    }});
     closeWindow();
-    return key == KEYCODE_RETURN ? chosen : MENU_CANCEL;
+    return chosen.value_or(MENU_CANCEL);
 }
 
 } // namespace orventa

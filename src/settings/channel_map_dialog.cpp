@@ -1,8 +1,9 @@
 // The channel map editor: the output channel of each input channel, one
 // character under each of the channels 1-G on row 12.
 #include "platform/codepage/codepage.h"
+#include "screen/bar_loop.h"
 #include "screen/fields.h"
-#include "screen/help_hook.h"
+#include "screen/help_topics.h"
 #include "settings/option_dialogs.h"
 #include "settings/player_options.h"
 
@@ -32,6 +33,24 @@ void showMapCell(int k, char ch, int attr) {
     printAt(mapColumn(k), MAP_ROW, std::string(1, ch));
 }
 
+// A typed key at the cursor k: a channel character stored there, BS taking
+// the character before it away (nothing on an empty map). Returns the
+// cursor's new place.
+int typedKey(char* buffer, KeyCode key, int k) {
+    const char ch = upperCase(key & 0xFF);
+    if (key == KEYCODE_BS) {
+        if (k > 0) {
+            --k;
+            showMapCell(k, ' ', ATTR_CYAN);
+        }
+    } else if (isChannelCharacter(ch) && k < MAP_CHANNELS) {
+        buffer[k] = ch;
+        showMapCell(k, ch, ATTR_RED_REV);
+        ++k;
+    }
+    return k;
+}
+
 } // namespace
 
 void channelMapDialog() {
@@ -51,31 +70,26 @@ void channelMapDialog() {
         showMapCell(k, buffer[k], ATTR_RED_REV);
     }
     showCursor(1);
-    KeyCode key = 0;
-    do {
-        setCursor(mapColumn(j), MAP_ROW);
-        key = readKey();
-        const char ch = upperCase(key & 0xFF);
-        if (key == KEYCODE_BS) {
-            // Removes the character before the cursor; nothing on an empty map.
-            if (j > 0) {
-                --j;
-                showMapCell(j, ' ', ATTR_CYAN);
-            }
-        } else if (key == KEYCODE_HELP) {
-            openHelpTopic(12);
-        } else if (isChannelCharacter(ch) && j < MAP_CHANNELS) {
-            buffer[j] = ch;
-            showMapCell(j, ch, ATTR_RED_REV);
-            ++j;
-        }
-    } while (key != KEYCODE_RETURN && key != KEYCODE_ESC);
+    // The bar is the hardware cursor after the last character: typing moves
+    // it, the cursor keys do not.
+    const DialogChoice length = runBarLoop(
+        {.count = MAP_CHANNELS + 1,
+         .start = j,
+         .moves = BarMoves::byCallerKeys,
+         .helpTopic = help_topic::channelMap,
+         .paint =
+             [](int k, bool on) {
+                 if (on) {
+                     setCursor(mapColumn(k), MAP_ROW);
+                 }
+             },
+         .otherKey = [&buffer](KeyCode key, int k) { return typedKey(buffer, key, k); }});
     showCursor(0);
     closeWindow();
-    if (key == KEYCODE_RETURN) {
+    if (length) {
         char* stored = settingsState.liveOptions.channelMap;
         std::memset(stored, 0, CHANNEL_MAP_BYTES);
-        std::memcpy(stored, buffer, static_cast<std::size_t>(j));
+        std::memcpy(stored, buffer, static_cast<std::size_t>(*length));
     }
 }
 

@@ -1,7 +1,7 @@
 // The choice dialog: a window sized to its texts, centred, one value a row.
 #include "platform/codepage/codepage.h"
+#include "screen/bar_loop.h"
 #include "screen/fields.h"
-#include "screen/help_hook.h"
 #include "settings/option_descriptions.h"
 #include "settings/option_dialogs.h"
 #include "settings/player_options.h"
@@ -33,22 +33,16 @@ int choiceDialog(std::string_view sjisTitle, std::span<const std::string> sjisTe
     for (int i = 0; i < count; ++i) {
         printAt(left + 2, top + 1 + i, sjisTexts[static_cast<std::size_t>(i)]);
     }
-    int n = current >= 0 && current < count ? current : 0;
-    KeyCode key = 0;
-    do {
-        fillAttrRow(left + 1, right - 1, top + 1 + n, ATTR_GREEN_REV);
-        key = readKey();
-        fillAttrRow(left + 1, right - 1, top + 1 + n, ATTR_CYAN);
-        if (key == KEYCODE_UP) {
-            n = n == 0 ? count - 1 : n - 1;
-        } else if (key == KEYCODE_DOWN) {
-            n = n == count - 1 ? 0 : n + 1;
-        } else if (key == KEYCODE_HELP) {
-            openHelpTopic(helpTopic);
-        }
-    } while (key != KEYCODE_RETURN && key != KEYCODE_ESC);
+    const DialogChoice chosen = runBarLoop({.count = count,
+                                            .start = current >= 0 && current < count ? current : 0,
+                                            .moves = BarMoves::upDownWrapping,
+                                            .helpTopic = helpTopic,
+                                            .paint = [left, right, top](int place, bool on) {
+                                                fillAttrRow(left + 1, right - 1, top + 1 + place,
+                                                            on ? ATTR_GREEN_REV : ATTR_CYAN);
+                                            }});
     closeWindow();
-    return key == KEYCODE_RETURN ? n : current;
+    return chosen.value_or(current);
 }
 
 void runChoiceOption(int option) {

@@ -1,7 +1,8 @@
 // The format filter editor: one row per song kind, listed or not.
 #include "platform/codepage/codepage.h"
+#include "screen/bar_loop.h"
 #include "screen/fields.h"
-#include "screen/help_hook.h"
+#include "screen/help_topics.h"
 #include "settings/option_dialogs.h"
 #include "settings/player_options.h"
 
@@ -79,26 +80,25 @@ void formatFilterDialog() {
     for (int r = 0; r < FILTER_ROWS; ++r) {
         showFilterRow(filter, r);
     }
-    int r = 0;
-    KeyCode key = 0;
-    do {
-        fillAttrRow(10, 70, 6 + r, ATTR_RED_REV);
-        key = readKey();
-        fillAttrRow(10, 70, 6 + r, rowAttr(filter, r));
-        if (key == KEYCODE_SPACE) {
-            filter =
-                static_cast<std::uint16_t>(filter ^ filterRows()[static_cast<std::size_t>(r)].bit);
-            showFilterRow(filter, r);
-        } else if (key == KEYCODE_UP) {
-            r = r == 0 ? FILTER_ROWS - 1 : r - 1;
-        } else if (key == KEYCODE_DOWN) {
-            r = r == FILTER_ROWS - 1 ? 0 : r + 1;
-        } else if (key == KEYCODE_HELP) {
-            openHelpTopic(14);
-        }
-    } while (key != KEYCODE_RETURN && key != KEYCODE_ESC);
+    const DialogChoice chosen =
+        runBarLoop({.count = FILTER_ROWS,
+                    .moves = BarMoves::upDownWrapping,
+                    .helpTopic = help_topic::formatFilter,
+                    .paint =
+                        [&filter](int r, bool on) {
+                            fillAttrRow(10, 70, 6 + r, on ? ATTR_RED_REV : rowAttr(filter, r));
+                        },
+                    .otherKey =
+                        [&filter](KeyCode key, int r) {
+                            if (key == KEYCODE_SPACE) {
+                                filter = static_cast<std::uint16_t>(
+                                    filter ^ filterRows()[static_cast<std::size_t>(r)].bit);
+                                showFilterRow(filter, r);
+                            }
+                            return r;
+                        }});
     closeWindow();
-    if (key == KEYCODE_RETURN) {
+    if (chosen) {
         settingsState.liveOptions.formatFilter = filter;
     }
 }

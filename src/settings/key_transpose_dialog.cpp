@@ -1,7 +1,8 @@
 // The key slider: 29 two-cell steps for -14 ... +14 on row 11.
 #include "platform/codepage/codepage.h"
+#include "screen/bar_loop.h"
 #include "screen/fields.h"
-#include "screen/help_hook.h"
+#include "screen/help_topics.h"
 #include "settings/option_dialogs.h"
 #include "settings/player_options.h"
 
@@ -18,24 +19,18 @@ void keyTransposeDialog() {
     }
     // The magnitude of each step, not its sign.
     printAt(12, 11, "1413121110 9 8 7 6 5 4 3 2 1 0 1 2 3 4 5 6 7 8 91011121314");
-    int n = slotValue(settingsState.liveOptions, slot::keyTranspose) - KEY_LOWEST;
-    KeyCode key = 0;
-    do {
-        fillAttrRow(2 * n + 12, 2 * n + 13, 11, ATTR_RED_REV);
-        key = readKey();
-        fillAttrRow(2 * n + 12, 2 * n + 13, 11, ATTR_CYAN);
-        if (key == KEYCODE_LEFT && n > 0) {
-            --n;
-        } else if (key == KEYCODE_RIGHT && n < KEY_STEPS - 1) {
-            ++n;
-        } else if (key == KEYCODE_HELP) {
-            openHelpTopic(11);
-        }
-    } while (key != KEYCODE_RETURN && key != KEYCODE_ESC);
+    const DialogChoice chosen =
+        runBarLoop({.count = KEY_STEPS,
+                    .start = slotValue(settingsState.liveOptions, slot::keyTranspose) - KEY_LOWEST,
+                    .moves = BarMoves::leftRightStopping,
+                    .helpTopic = help_topic::keyTranspose,
+                    .paint = [](int n, bool on) {
+                        fillAttrRow(2 * n + 12, 2 * n + 13, 11, on ? ATTR_RED_REV : ATTR_CYAN);
+                    }});
     closeWindow();
-    if (key == KEYCODE_RETURN) {
+    if (chosen) {
         settingsState.liveOptions.slots[slot::keyTranspose] =
-            static_cast<std::int16_t>(n + KEY_LOWEST);
+            static_cast<std::int16_t>(*chosen + KEY_LOWEST);
     }
 }
 

@@ -1,8 +1,9 @@
 // The mute editor: the 16 tracks in a row, each "OFF" while it plays and
 // " ON" while it is muted.
 #include "platform/codepage/codepage.h"
+#include "screen/bar_loop.h"
 #include "screen/fields.h"
-#include "screen/help_hook.h"
+#include "screen/help_topics.h"
 #include "settings/option_dialogs.h"
 #include "settings/player_options.h"
 
@@ -52,25 +53,25 @@ void muteDialog() {
         printAt(trackColumn(t), 11, number);
         showMuteCell(mask, t);
     }
-    int t = 0;
-    KeyCode key = 0;
-    do {
-        fillAttrRow(trackColumn(t), trackColumn(t) + 2, 12, ATTR_RED_REV);
-        key = readKey();
-        fillAttrRow(trackColumn(t), trackColumn(t) + 2, 12, muteAttr(mask, t));
-        if (key == KEYCODE_SPACE) {
-            mask = static_cast<std::uint16_t>(mask ^ (1u << t));
-            showMuteCell(mask, t);
-        } else if (key == KEYCODE_LEFT) {
-            t = t == 0 ? TRACKS - 1 : t - 1;
-        } else if (key == KEYCODE_RIGHT) {
-            t = t == TRACKS - 1 ? 0 : t + 1;
-        } else if (key == KEYCODE_HELP) {
-            openHelpTopic(13);
-        }
-    } while (key != KEYCODE_RETURN && key != KEYCODE_ESC);
+    const DialogChoice chosen =
+        runBarLoop({.count = TRACKS,
+                    .moves = BarMoves::leftRightWrapping,
+                    .helpTopic = help_topic::mute,
+                    .paint =
+                        [&mask](int t, bool on) {
+                            fillAttrRow(trackColumn(t), trackColumn(t) + 2, 12,
+                                        on ? ATTR_RED_REV : muteAttr(mask, t));
+                        },
+                    .otherKey =
+                        [&mask](KeyCode key, int t) {
+                            if (key == KEYCODE_SPACE) {
+                                mask = static_cast<std::uint16_t>(mask ^ (1u << t));
+                                showMuteCell(mask, t);
+                            }
+                            return t;
+                        }});
     closeWindow();
-    if (key == KEYCODE_RETURN) {
+    if (chosen) {
         settingsState.liveOptions.trackPlayMask = mask;
         redrawStatusLine();
     }

@@ -2,6 +2,7 @@
 // small window, edited by the screen's number editors.
 #include "platform/codepage/codepage.h"
 #include "screen/fields.h"
+#include "screen/help_topics.h"
 #include "settings/option_dialogs.h"
 #include "settings/player_options.h"
 
@@ -35,7 +36,7 @@ void repeatCountDialog() {
     if (!openNumberWindow("繰り返し回数を入力してください", "繰り返し回数 :")) {
         return;
     }
-    editSlot(slot::repeatCount, editNumber, 3, 41, 19);
+    editSlot(slot::repeatCount, editNumber, 3, 41, help_topic::repeatCount);
     closeWindow();
 }
 
@@ -43,7 +44,7 @@ void tempoAdjustDialog() {
     if (!openNumberWindow("ＴＥＭＰＯ微調整", "ＴＥＭＰＯ :")) {
         return;
     }
-    editSlot(slot::tempoAdjust, editSignedNumber, 5, 39, 20);
+    editSlot(slot::tempoAdjust, editSignedNumber, 5, 39, help_topic::tempoAdjust);
     closeWindow();
 }
 
@@ -51,7 +52,7 @@ void timeBaseDialog() {
     if (!openNumberWindow("タイムベースの設定", "タイムベース :")) {
         return;
     }
-    editSlot(slot::timeBase, editNumber, 3, 41, 21);
+    editSlot(slot::timeBase, editNumber, 3, 41, help_topic::timeBase);
     closeWindow();
     redrawStatusLine();
 }
@@ -61,8 +62,8 @@ void fastForwardDialog() {
     if (!openNumberWindow("早送りの指定", "小節数 :       テンポ :")) {
         return;
     }
-    editSlot(slot::fastForwardBars, editNumber, 3, 35, 22);
-    editSlot(slot::fastForwardTempo, editNumber, 3, 50, 22);
+    editSlot(slot::fastForwardBars, editNumber, 3, 35, help_topic::fastForward);
+    editSlot(slot::fastForwardTempo, editNumber, 3, 50, help_topic::fastForward);
     closeWindow();
 }
 

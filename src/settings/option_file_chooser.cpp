@@ -6,8 +6,9 @@
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
+#include "screen/bar_loop.h"
 #include "screen/fields.h"
-#include "screen/help_hook.h"
+#include "screen/help_topics.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -102,6 +103,48 @@ void scrollGridUp(int first, int count) {
     drawGridRow(GRID_ROWS - 1, first, count);
 }
 
+// The cursor keys on the grid: the cell p the bar goes to, first scrolled
+// a row at a time while more entries lie beyond the shown rows.
+int movedCell(KeyCode key, int p, int& first, int count, int visible) {
+    if (key == KEYCODE_UP) {
+        if (p >= GRID_COLUMNS) {
+            p -= GRID_COLUMNS;
+        } else if (first > 0) {
+            first -= GRID_COLUMNS;
+            scrollGridDown(first, count);
+        }
+    } else if (key == KEYCODE_LEFT) {
+        if (p > 0) {
+            --p;
+        } else if (first > 0) {
+            p = GRID_COLUMNS - 1;
+            first -= GRID_COLUMNS;
+            scrollGridDown(first, count);
+        }
+    } else if (key == KEYCODE_RIGHT) {
+        if (p < visible - 1 && first + p < count - 1) {
+            ++p;
+        } else if (first + p < count - 1) {
+            // On the last cell with more to come: the entry after it, first
+            // on the new bottom row.
+            p -= GRID_COLUMNS - 1;
+            first += GRID_COLUMNS;
+            scrollGridUp(first, count);
+        }
+    } else if (key == KEYCODE_DOWN) {
+        if (p < visible - GRID_COLUMNS && first + p < count - GRID_COLUMNS) {
+            p += GRID_COLUMNS;
+        } else if (count > visible && first + GRID_CELLS < count) {
+            first += GRID_COLUMNS;
+            scrollGridUp(first, count);
+            if (first + p >= count) {
+                p -= GRID_COLUMNS;
+            }
+        }
+    }
+    return p;
+}
+
 void storeChoice(char* destination, int entry) {
     std::string stored;
     if (entry == 0) {
@@ -171,73 +214,38 @@ void optionFileChooser(char* destination, int count, std::string_view sjisTitle,
     for (int row = 0; row < GRID_ROWS; ++row) {
         drawGridRow(row, first, count);
     }
-    int p = 0;
-    KeyCode key = 0;
-    do {
-        paintCell(p, ATTR_RED_REV);
-        key = readKey();
-        paintCell(p, ATTR_WHITE);
-        if (key == KEYCODE_UP) {
-            if (p >= GRID_COLUMNS) {
-                p -= GRID_COLUMNS;
-            } else if (first > 0) {
-                first -= GRID_COLUMNS;
-                scrollGridDown(first, count);
-            }
-        } else if (key == KEYCODE_LEFT) {
-            if (p > 0) {
-                --p;
-            } else if (first > 0) {
-                p = GRID_COLUMNS - 1;
-                first -= GRID_COLUMNS;
-                scrollGridDown(first, count);
-            }
-        } else if (key == KEYCODE_RIGHT) {
-            if (p < visible - 1 && first + p < count - 1) {
-                ++p;
-            } else if (first + p < count - 1) {
-                // On the last cell with more to come: the entry after it,
-                // first on the new bottom row.
-                p -= GRID_COLUMNS - 1;
-                first += GRID_COLUMNS;
-                scrollGridUp(first, count);
-            }
-        } else if (key == KEYCODE_DOWN) {
-            if (p < visible - GRID_COLUMNS && first + p < count - GRID_COLUMNS) {
-                p += GRID_COLUMNS;
-            } else if (count > visible && first + GRID_CELLS < count) {
-                first += GRID_COLUMNS;
-                scrollGridUp(first, count);
-                if (first + p >= count) {
-                    p -= GRID_COLUMNS;
-                }
-            }
-        } else if (key == KEYCODE_HELP) {
-            openHelpTopic(helpTopic);
-        }
-    } while (key != KEYCODE_RETURN && key != KEYCODE_ESC);
+    const DialogChoice cell = runBarLoop(
+        {.count = GRID_CELLS,
+         .moves = BarMoves::byCallerKeys,
+         .helpTopic = helpTopic,
+         .paint = [](int p, bool on) { paintCell(p, on ? ATTR_RED_REV : ATTR_WHITE); },
+         .otherKey = [&first, count, visible](
+                         KeyCode key, int p) { return movedCell(key, p, first, count, visible); }});
     closeWindow();
-    if (key == KEYCODE_RETURN) {
-        storeChoice(destination, first + p);
+    if (cell) {
+        storeChoice(destination, first + *cell);
     }
 }
 
 void chooseDrumAssignFile() {
     chooseOptionFile(settingsState.liveOptions.drumAssignFile, "*.DRM",
-                     "ドラムアサインファイルの設定", 9);
+                     "ドラムアサインファイルの設定", help_topic::drumAssignFile);
 }
 void choosePhoFile() {
-    chooseOptionFile(settingsState.liveOptions.phoFile, "*.PHO", "ＰＨＯファイルの設定", 29);
+    chooseOptionFile(settingsState.liveOptions.phoFile, "*.PHO", "ＰＨＯファイルの設定",
+                     help_topic::phoFile);
 }
 void choosePcmToneFile() {
     chooseOptionFile(settingsState.liveOptions.pcmToneFile, "*.TON",
-                     "ＰＣＭユーザー音色ファイルの設定", 30);
+                     "ＰＣＭユーザー音色ファイルの設定", help_topic::pcmToneFile);
 }
 void chooseDefFile() {
-    chooseOptionFile(settingsState.liveOptions.defFile, "*.DEF", "ＤＥＦファイルの設定", 31);
+    chooseOptionFile(settingsState.liveOptions.defFile, "*.DEF", "ＤＥＦファイルの設定",
+                     help_topic::defFile);
 }
 void chooseWrdFile() {
-    chooseOptionFile(settingsState.liveOptions.wrdFile, "*.WRD", "ＷＲＤファイルの設定", 32);
+    chooseOptionFile(settingsState.liveOptions.wrdFile, "*.WRD", "ＷＲＤファイルの設定",
+                     help_topic::wrdFile);
 }
 
 } // namespace orventa

@@ -7,11 +7,12 @@
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/sjis_text.h"
 #include "screen/fields.h"
+#include "screen/help_topics.h"
 #include "settings/option_descriptions.h"
 #include "settings/option_dialogs.h"
 #include "settings/option_file_chooser.h"
 #include "settings/player_options.h"
-#include "settings/settings_screens.h"
+#include "settings/settings_page_values.h"
 
 #include <cstdio>
 #include <cstring>
@@ -320,11 +321,11 @@ void drawPage2Statics() {
 
 const SettingsPage PAGES[] = {
     {"ZAVIVパラメータの設定（１）",
-     "↑↓←→：カーソル移動   改行：選択   ＥＳＣ：中止   ＴＡＢ：設定２へ", PAGE_1_ROWS, 2, 1, true,
-     nullptr},
+     "↑↓←→：カーソル移動   改行：選択   ＥＳＣ：中止   ＴＡＢ：設定２へ", PAGE_1_ROWS,
+     help_topic::settingsPage1, 1, true, nullptr},
     {"ZAVIVパラメータの設定（２）",
-     "↑↓←→：カーソル移動   改行：選択   ＥＳＣ：中止   ＴＡＢ：設定１へ", PAGE_2_ROWS, 3, 2, false,
-     drawPage2Statics},
+     "↑↓←→：カーソル移動   改行：選択   ＥＳＣ：中止   ＴＡＢ：設定１へ", PAGE_2_ROWS,
+     help_topic::settingsPage2, 2, false, drawPage2Statics},
 };
 
 } // namespace
@@ -346,25 +347,6 @@ void drawPageLabels(const SettingsPage& page) {
     drawButtons();
 }
 
-void drawRowValue(const SettingsRow& row) {
-    if (row.choiceOption != NO_CHOICE) {
-        const OptionDescription& description =
-            optionDescriptions()[static_cast<std::size_t>(row.choiceOption)];
-        setAttribute(ATTR_WHITE);
-        printSkipping(row.valueX, row.y,
-                      description.texts[static_cast<std::size_t>(choiceValue(row.choiceOption))],
-                      row.choiceOption);
-    } else if (row.drawValue != nullptr) {
-        row.drawValue();
-    }
-}
-
-void drawPageValues(const SettingsPage& page) {
-    for (const SettingsRow& row : page.rows) {
-        drawRowValue(row);
-    }
-}
-
 void markRow(const SettingsRow& row, bool on) {
     if (row.markCells != nullptr) {
         row.markCells(on);
@@ -384,14 +366,6 @@ void openRowDialog(const SettingsRow& row) {
         runChoiceOption(row.choiceOption);
     }
     drawRowValue(row);
-}
-
-void drawPage1Values() {
-    drawPageValues(settingsPage(1));
-}
-
-void drawPage2Values() {
-    drawPageValues(settingsPage(2));
 }
 
 } // namespace orventa

@@ -41,10 +41,9 @@ struct SettingsPage {
 
 const SettingsPage& settingsPage(int number);
 
-// The page's labels, then every value.
+// The page's labels, static texts and buttons; settings_page_values.h draws
+// the values.
 void drawPageLabels(const SettingsPage& page);
-void drawPageValues(const SettingsPage& page);
-void drawRowValue(const SettingsRow& row);
 // The row's highlight on (ATTR_RED_REV) or off (its cells' own colours).
 void markRow(const SettingsRow& row, bool on);
 // RETURN on an option row: its dialog, then its value drawn again.

@@ -5,7 +5,7 @@
 #include "screen/fields.h"
 #include "screen/help_hook.h"
 #include "settings/player_options.h"
-#include "settings/settings_page_rows.h"
+#include "settings/settings_page_values.h"
 
 namespace orventa {
 

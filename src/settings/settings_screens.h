@@ -15,8 +15,4 @@ void runSettingsScreens();
 int settingsPage1();
 int settingsPage2();
 
-// Every value of a page, each by its row's renderer, into the open page.
-void drawPage1Values();
-void drawPage2Values();
-
 } // namespace orventa

@@ -3,6 +3,7 @@
 #include "platform/codepage/codepage.h"
 #include "screen/fields.h"
 #include "screen/help_hook.h"
+#include "screen/help_topics.h"
 #include "settings/option_descriptions.h"
 #include "settings/option_dialogs.h"
 #include "settings/option_file_chooser.h"
@@ -117,7 +118,7 @@ void switchEntryDialog() {
         const KeyCode key = readKey();
         fillAttrRow(marked, marked, 11, ATTR_YELLOW);
         if (key == KEYCODE_HELP && typed.empty()) {
-            openHelpTopic(1);
+            openHelpTopic(help_topic::switchEntry);
             continue;
         }
         const char ch = nameCharacter(key);

@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogue_fixture.h"
 #include "catalogue/song_table.h"
+#include "contract/exit_codes.h"
 #include "platform/pc98/pc98.h"
 #include "screen/text_screen.h"
 #include "settings/player_options.h"
@@ -59,7 +60,7 @@ class BrowseTest : public ::testing::Test {
                 body();
                 std::exit(0);
             },
-            ::testing::ExitedWithCode(124), "");
+            ::testing::ExitedWithCode(exitValue(ExitCode::ScriptsUsedUp)), "");
         unsetenv("ORVENTA_DUMP");
         std::string dump = readHostFile(dumpPath);
         std::filesystem::remove(dumpPath);

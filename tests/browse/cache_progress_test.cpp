@@ -3,6 +3,7 @@
 #include "browse/cache_progress.h"
 #include "catalogue/cache_files.h"
 #include "catalogue/catalogue_fixture.h"
+#include "contract/exit_codes.h"
 #include "platform/dos/file_seam.h"
 #include "platform/pc98/pc98.h"
 #include "screen/text_screen.h"
@@ -128,7 +129,7 @@ TEST_F(CacheProgress, StopMessagesWaitOverTheProgressWindow) {
                 buildCacheWithProgress("B");
                 std::exit(0);
             },
-            ::testing::ExitedWithCode(124), "");
+            ::testing::ExitedWithCode(exitValue(ExitCode::ScriptsUsedUp)), "");
         unsetenv("ORVENTA_DUMP");
         const std::string row = dumpRows(readHostFile(dumpPath), 11, 11);
         // The message window leaves the frame and the start of the directory.

@@ -1,6 +1,7 @@
 // The play command: the exit code of each form and drive mode, the song
 // under the cursor played alone when none is marked, and a play whose files
 // cannot be written staying in the list without the mark it set.
+#include "contract/play_files.h"
 #include "control/play_command.h"
 #include "list_fixture.h"
 #include "listview/marks.h"
@@ -43,7 +44,7 @@ class PlayCommand : public ListFixture {
         ListFixture::TearDown();
     }
     std::string playFile() const {
-        std::ifstream in(root / "Orventa$.bat", std::ios::binary);
+        std::ifstream in(root / PLAY_FILE_NAME, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
@@ -91,7 +92,7 @@ TEST_F(PlayCommand, AFailedWriteStaysInTheListWithoutItsOwnMark) {
         EXPECT_EQ(reactions.flags, REACT_NONE);
         EXPECT_EQ(markedPositions(), marked ? std::vector<int>{4} : std::vector<int>{});
     }
-    EXPECT_FALSE(fs::exists(root / "Orventa$.bat"));
+    EXPECT_FALSE(fs::exists(root / PLAY_FILE_NAME));
 }
 
 } // namespace

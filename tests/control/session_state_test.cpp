@@ -1,6 +1,7 @@
 // The session state file on a drive: its place from TMP, TEMP or startDir,
 // a write that fails, and reading it back (deleted, listDir made current).
 #include "catalogue/song_table.h"
+#include "contract/play_files.h"
 #include "control/session_state.h"
 #include "listview/list_view.h"
 #include "platform/dos/dos.h"
@@ -51,7 +52,7 @@ class SessionStateFile : public ::testing::Test {
     void readBackWithListDir(const std::string& listDir) {
         SessionState state = captureSessionState(0, 0);
         state.listDir = listDir;
-        std::ofstream(root / "START" / "Orvepara.tmp", std::ios::binary)
+        std::ofstream(root / "START" / SESSION_FILE_NAME, std::ios::binary)
             << formatSessionState(state);
         int top = 0;
         int row = 0;
@@ -70,16 +71,15 @@ TEST_F(SessionStateFile, LiesInTmpElseTempElseStartDir) {
         const char* name;
         const char* tmp; // nullptr: unset
         const char* temp;
-        const char* path;
+        const char* dir; // of the file
     } cases[] = {
-        {"TMP first", t.c_str(), e.c_str(), "A:\\T\\Orvepara.tmp"},
-        {"TEMP without TMP", nullptr, e.c_str(), "A:\\E\\Orvepara.tmp"},
-        {"empty TMP counts as unset", "", e.c_str(), "A:\\E\\Orvepara.tmp"},
-        {"TMP on no drive counts as unset", "/nonexistent-orventa", e.c_str(),
-         "A:\\E\\Orvepara.tmp"},
-        {"a DOS path ending in a backslash", "A:\\T\\", nullptr, "A:\\T\\Orvepara.tmp"},
-        {"a trail byte 0x5C is no backslash", so.c_str(), nullptr, "A:\\\x83\x5C\\Orvepara.tmp"},
-        {"neither: startDir", nullptr, nullptr, "A:\\START\\Orvepara.tmp"},
+        {"TMP first", t.c_str(), e.c_str(), "A:\\T\\"},
+        {"TEMP without TMP", nullptr, e.c_str(), "A:\\E\\"},
+        {"empty TMP counts as unset", "", e.c_str(), "A:\\E\\"},
+        {"TMP on no drive counts as unset", "/nonexistent-orventa", e.c_str(), "A:\\E\\"},
+        {"a DOS path ending in a backslash", "A:\\T\\", nullptr, "A:\\T\\"},
+        {"a trail byte 0x5C is no backslash", so.c_str(), nullptr, "A:\\\x83\x5C\\"},
+        {"neither: startDir", nullptr, nullptr, "A:\\START\\"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +90,7 @@ TEST_F(SessionStateFile, LiesInTmpElseTempElseStartDir) {
                 unsetenv(name);
             }
         }
-        EXPECT_EQ(sessionStatePath(), c.path);
+        EXPECT_EQ(sessionStatePath(), c.dir + std::string(SESSION_FILE_NAME));
     }
 }
 
@@ -106,7 +106,7 @@ TEST_F(SessionStateFile, WrittenAndReadBackThenDeletedAndListDirCurrent) {
     EXPECT_EQ(writeSessionState(50, 6, file), 0);
     ASSERT_EQ(dos::closeFile(file), 0);
 
-    std::ifstream written(root / "T" / "Orvepara.tmp", std::ios::binary);
+    std::ifstream written(root / "T" / SESSION_FILE_NAME, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\r\n65522\r\n"), std::string::npos) << "CR LF lines, -14 unsigned";
 
@@ -124,7 +124,7 @@ TEST_F(SessionStateFile, WrittenAndReadBackThenDeletedAndListDirCurrent) {
     EXPECT_STREQ(settingsState.liveOptions.channelMap, "");
     EXPECT_EQ(settingsState.liveOptions.trackPlayMask, 0x00FF);
     EXPECT_STREQ(settingsState.liveOptions.phoFile, "<<Default>>");
-    EXPECT_FALSE(fs::exists(root / "T" / "Orvepara.tmp"));
+    EXPECT_FALSE(fs::exists(root / "T" / SESSION_FILE_NAME));
     EXPECT_EQ(songTable.listDir, "B:\\");
     EXPECT_EQ(dos::currentDrive(), 1);
 

@@ -3,6 +3,8 @@
 // its screen dump and what it wrote on stderr.
 #pragma once
 
+#include "contract/exit_codes.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -16,7 +18,7 @@ namespace fs = std::filesystem;
 
 // The code of a run whose key script was used up, and a fixed time stamp
 // (1995/03/01 12:00:00 UTC) for the fixtures' songs.
-constexpr int SCRIPT_USED_UP = 124;
+constexpr int SCRIPT_USED_UP = exitValue(ExitCode::ScriptsUsedUp);
 constexpr int64_t NOON_1995_03_01 = 794059200;
 
 // The orventa-core under test: ORVENTA_BIN's, else the build tree's.

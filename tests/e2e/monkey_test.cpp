@@ -22,12 +22,12 @@
 namespace orventa::e2e {
 namespace {
 
-constexpr int QUIT = 0;
-// The play codes: play list or looping batch, plus 8 in all-drive mode.
-constexpr int PLAY_LIST = 1;
-constexpr int BATCH_PLAY = 2;
-constexpr int PLAY_LIST_ALL_DRIVES = 9;
-constexpr int BATCH_PLAY_ALL_DRIVES = 10;
+constexpr int QUIT = exitValue(ExitCode::Quit);
+// The play codes: play list or looping batch, with the all-drive bit.
+constexpr int PLAY_LIST = exitValue(ExitCode::PlayList);
+constexpr int BATCH_PLAY = exitValue(ExitCode::BatchPlay);
+constexpr int PLAY_LIST_ALL_DRIVES = exitValue(ExitCode::PlayListAllDrives);
+constexpr int BATCH_PLAY_ALL_DRIVES = exitValue(ExitCode::BatchPlayAllDrives);
 // The ways a run may end; a command that ends the program adds its code.
 constexpr int ENDINGS[] = {
     QUIT, PLAY_LIST, BATCH_PLAY, PLAY_LIST_ALL_DRIVES, BATCH_PLAY_ALL_DRIVES, SCRIPT_USED_UP};

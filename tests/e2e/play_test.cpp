@@ -1,6 +1,7 @@
 // Whole play runs: songs marked and played, the exit code, the play file and
 // the session state file it leaves, the start with CUR that comes back to
 // the list as it was, the shuffle pass, and a play that cannot write.
+#include "contract/play_files.h"
 #include "e2e_harness.h"
 
 #include <algorithm>
@@ -51,10 +52,10 @@ TEST_F(Play, MarkedSongsArePlayedAndTheListComesBackAsItWas) {
     const std::string moves = "ROLLDOWN DOWN DOWN TAB";
     RunResult played = runInMusic({}, moves + " SPACE UP UP SPACE DOWN P");
     ASSERT_EQ(played.exitCode, 1) << played.errorText;
-    EXPECT_EQ(readTmp("Orventa$.bat"),
+    EXPECT_EQ(readTmp(PLAY_FILE_NAME),
               "NOREPMODE\r\nNORANDMODE\r\nDR:A:\\MUSIC\\\r\npeluxv3.exe /E SONG06.MID\r\n"
               "DR:A:\\MUSIC\\\r\npeluxv3.exe /E SONG08.MID\r\nDR:A:\\MUSIC\r\nEND:\r\n");
-    const std::vector<std::string> session = linesOf(readTmp("Orvepara.tmp"));
+    const std::vector<std::string> session = linesOf(readTmp(SESSION_FILE_NAME));
     ASSERT_EQ(session.size(), 50u);
     EXPECT_EQ(session[0], "A:\\MUSIC\\\r");
     EXPECT_EQ(session[1], "A:\\MUSIC\r");
@@ -65,7 +66,7 @@ TEST_F(Play, MarkedSongsArePlayedAndTheListComesBackAsItWas) {
     // The player of a play list starts us again from the list's directory.
     RunResult back = runInMusic({"CUR"}, "");
     ASSERT_EQ(back.exitCode, SCRIPT_USED_UP) << back.errorText;
-    EXPECT_FALSE(fs::exists(root / "TMP/Orvepara.tmp"));
+    EXPECT_FALSE(fs::exists(root / (std::string("TMP/") + SESSION_FILE_NAME)));
     RunResult before = runInMusic({}, moves + " UP");
     EXPECT_EQ(charRows(back.dump, 1, 25), charRows(before.dump, 1, 25));
     EXPECT_EQ(attrRows(back.dump, 1, 25), attrRows(before.dump, 1, 25)) << "no mark comes back";
@@ -74,7 +75,7 @@ TEST_F(Play, MarkedSongsArePlayedAndTheListComesBackAsItWas) {
 TEST_F(Play, BatchPlayModeWritesTheLoopingBatchFile) {
     RunResult r = runInMusic({}, "E BS DOWN RETURN");
     ASSERT_EQ(r.exitCode, 2) << r.errorText;
-    EXPECT_EQ(readTmp("Orventa$.bat"),
+    EXPECT_EQ(readTmp(PLAY_FILE_NAME),
               "ECHO OFF\r\n:TTLAutoplay Bat File.\r\n:LOOP\r\nA:\r\ncd A:\\MUSIC\r\n"
               "peluxv3.exe /E SONG02.MID\r\nif ERRORLEVEL 2 goto FINISH\r\ngoto LOOP\r\n"
               ":FINISH\r\nA:\r\ncd A:\\MUSIC\r\norventa.exe CUR\r\n");
@@ -82,14 +83,14 @@ TEST_F(Play, BatchPlayModeWritesTheLoopingBatchFile) {
 
 TEST_F(Play, TheShufflePassReordersThePlayListOrFailsWithoutOne) {
     RunResult missing = runInMusic({"3"}, "");
-    EXPECT_EQ(missing.exitCode, 4) << missing.errorText;
+    EXPECT_EQ(missing.exitCode, exitValue(ExitCode::ShuffleFailed)) << missing.errorText;
     EXPECT_TRUE(fs::is_empty(root / "TMP")) << "no file is left behind";
 
     ASSERT_EQ(runInMusic({}, "+ F5").exitCode, 1);
-    const std::string written = readTmp("Orventa$.bat");
+    const std::string written = readTmp(PLAY_FILE_NAME);
     RunResult shuffled = runInMusic({"3x"}, "");
-    EXPECT_EQ(shuffled.exitCode, 3) << shuffled.errorText;
-    const std::string now = readTmp("Orventa$.bat");
+    EXPECT_EQ(shuffled.exitCode, exitValue(ExitCode::Shuffled)) << shuffled.errorText;
+    const std::string now = readTmp(PLAY_FILE_NAME);
     EXPECT_NE(now, written);
     std::vector<std::string> before = linesOf(written);
     std::vector<std::string> after = linesOf(now);
@@ -109,7 +110,7 @@ TEST_F(Play, APlayThatCannotWriteStaysInTheList) {
     EXPECT_EQ(r.exitCode, 0) << r.errorText;
     RunResult shown = run({}, "P", {{"TMP", "Z:\\NOWHERE"}}, "MUSIC");
     ASSERT_EQ(shown.exitCode, SCRIPT_USED_UP);
-    EXPECT_NE(charRows(shown.dump, 11, 11).find("Orvepara.tmp"), std::string::npos);
+    EXPECT_NE(charRows(shown.dump, 11, 11).find(SESSION_FILE_NAME), std::string::npos);
 }
 
 } // namespace

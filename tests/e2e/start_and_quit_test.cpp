@@ -1,6 +1,7 @@
 // Whole runs of the program: the main screen after start-up, list work on
 // the screen, the quit question, the session state file across a restart,
 // and the exits of a bad start.
+#include "contract/play_files.h"
 #include "e2e_harness.h"
 
 #include <algorithm>
@@ -212,7 +213,7 @@ std::string sessionFile(const std::string& startDir = "A:\\") {
 TEST_F(Orventa, SessionFileIsRestoredByAStartWithCurAndDeleted) {
     writeSongs(".", 1);
     writeSongs("SUB", 3);
-    writeFile("TMP/Orvepara.tmp", sessionFile());
+    writeFile(std::string("TMP/") + SESSION_FILE_NAME, sessionFile());
     const std::map<std::string, std::string> env = {{"TMP", (root / "TMP").string()}};
 
     for (const std::vector<std::string>& args :
@@ -220,12 +221,13 @@ TEST_F(Orventa, SessionFileIsRestoredByAStartWithCurAndDeleted) {
         RunResult fresh = run(args, "", env);
         ASSERT_EQ(fresh.exitCode, SCRIPT_USED_UP) << fresh.errorText;
         EXPECT_EQ(charRows(fresh.dump, 3, 3), charRows(run({}, "").dump, 3, 3));
-        EXPECT_TRUE(fs::exists(root / "TMP/Orvepara.tmp")) << "neither read nor deleted";
+        EXPECT_TRUE(fs::exists(root / (std::string("TMP/") + SESSION_FILE_NAME)))
+            << "neither read nor deleted";
     }
 
     RunResult restored = run({"cur"}, "", env);
     ASSERT_EQ(restored.exitCode, SCRIPT_USED_UP) << restored.errorText;
-    EXPECT_FALSE(fs::exists(root / "TMP/Orvepara.tmp"));
+    EXPECT_FALSE(fs::exists(root / (std::string("TMP/") + SESSION_FILE_NAME)));
     EXPECT_EQ(charRows(restored.dump, 2, 7),
               R"( I/F:AT MU:00ff DOM:Off GS:Off PA:Off TB:000 DIR:Cur BAT:Off REP:On  MODE:NORM  |
   A:\SUB\                                                                       |
@@ -246,7 +248,7 @@ TEST_F(Orventa, HelpAfterARestartLooksInTheRestoredStartDir) {
     writeSongs("SUB", 1);
     fs::create_directories(root / "BIN");
     fs::copy_file(fs::path(coreProgram()).parent_path() / "ORVE320.HLP", root / "BIN/ORVE320.HLP");
-    writeFile("TMP/Orvepara.tmp", sessionFile("A:\\BIN\\"));
+    writeFile(std::string("TMP/") + SESSION_FILE_NAME, sessionFile("A:\\BIN\\"));
     RunResult r =
         run({"CUR"}, "HELP", {{"TMP", (root / "TMP").string()}, {"PATH", "/nonexistent-orventa"}});
     ASSERT_EQ(r.exitCode, SCRIPT_USED_UP) << r.errorText;
@@ -307,7 +309,7 @@ TEST_F(Orventa, BadStartsEndWithAMessage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RunResult r = run({}, "", c.env);
-        EXPECT_EQ(r.exitCode, 78) << "not a play code";
+        EXPECT_EQ(r.exitCode, exitValue(ExitCode::StartFailed)) << "not a play code";
         EXPECT_EQ(r.errorText.rfind("orventa: ", 0), 0u) << r.errorText;
         EXPECT_EQ(r.errorText.find("orventa: orventa:"), std::string::npos) << r.errorText;
         EXPECT_EQ(std::count(r.errorText.begin(), r.errorText.end(), '\n'), 1) << r.errorText;
@@ -323,7 +325,7 @@ TEST_F(Orventa, ADumpThatCannotBeWrittenEndsWithItsOwnCode) {
     for (const std::string& dump : {root.string(), std::string("/dev/full")}) {
         SCOPED_TRACE(dump);
         RunResult r = run({}, "", {{"ORVENTA_DUMP", dump}});
-        EXPECT_EQ(r.exitCode, 73);
+        EXPECT_EQ(r.exitCode, exitValue(ExitCode::DumpNotWritten));
         EXPECT_NE(r.errorText.find("orventa: cannot write the screen dump"), std::string::npos)
             << r.errorText;
     }
@@ -346,7 +348,7 @@ TEST_F(Orventa, NamesTheScreenCannotDrawAreListedByAlias) {
 TEST_F(Orventa, ShuffleArgumentEndsAtOnceWithFour) {
     writeSongs(".", 1);
     RunResult r = run({"3"}, "", {{"TMP", root.string()}});
-    EXPECT_EQ(r.exitCode, 4) << r.errorText;
+    EXPECT_EQ(r.exitCode, exitValue(ExitCode::ShuffleFailed)) << r.errorText;
     EXPECT_EQ(r.dump, "");
     EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1)
         << "no file left behind";

@@ -3,6 +3,7 @@
 // viewer is still waiting for a key.
 #pragma once
 
+#include "contract/exit_codes.h"
 #include "platform/dos/dos.h"
 #include "platform/pc98/pc98.h"
 #include "screen/text_screen.h"
@@ -59,7 +60,7 @@ class HelpTest : public ::testing::Test {
     }
 
     // The screen dump taken when the action waits for a key after the given
-    // keys are used up (the headless backend then ends the process with 124).
+    // keys are used up (the headless backend then ends the process with ScriptsUsedUp).
     std::string screenWhileWaiting(const std::function<void()>& action, const std::string& keys) {
         const std::string dumpPath = (root / "dump.txt").string();
         ::setenv("ORVENTA_DUMP", dumpPath.c_str(), 1);
@@ -69,7 +70,7 @@ class HelpTest : public ::testing::Test {
                 action();
                 std::exit(0);
             },
-            ::testing::ExitedWithCode(124), "");
+            ::testing::ExitedWithCode(exitValue(ExitCode::ScriptsUsedUp)), "");
         std::ifstream in(dumpPath, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();

@@ -82,7 +82,7 @@ TEST_F(BatchInterpreterTest, ALoopWithNoSongPlayedStops) {
     EXPECT_EQ(outcome.end, BatchEnd::Stopped);
     EXPECT_EQ(host.calls.size(), 2u);
     ASSERT_EQ(host.reports.size(), 1u);
-    EXPECT_EQ(host.reports[0], "stopped: GOTO LOOP loops with no song played");
+    EXPECT_EQ(host.reports[0], "A:\\ORVENTA$.BAT:12: stopped: GOTO LOOP loops with no song played");
 
     // A loop of nothing but labels and jumps stops on its first turn.
     writeBatch("SPIN.BAT", {":A", "goto A"});
@@ -94,8 +94,9 @@ TEST_F(BatchInterpreterTest, UnknownCommandsAreReportedAndSkipped) {
     writeBatch("T.BAT", {"del *.*", "command /c peluxv3.exe A.MID", "peluxv3.exe B.MID"});
     BatchInterpreter interpreter(host);
     EXPECT_EQ(interpreter.runFile("T.BAT").end, BatchEnd::Finished);
-    EXPECT_EQ(host.reports, (std::vector<std::string>{"not run: del *.*",
-                                                      "not run: command /c peluxv3.exe A.MID"}));
+    EXPECT_EQ(host.reports,
+              (std::vector<std::string>{"T.BAT:1: not run: del *.*",
+                                        "T.BAT:2: not run: command /c peluxv3.exe A.MID"}));
     EXPECT_EQ(host.calls, (std::vector<std::string>{"PELUXV3.EXE A:\\ B.MID"}));
 }
 
@@ -105,10 +106,10 @@ TEST_F(BatchInterpreterTest, MissingDrivesDirectoriesLabelsAndFilesAreReported) 
     BatchInterpreter interpreter(host);
     EXPECT_EQ(interpreter.runFile("T.BAT").end, BatchEnd::Stopped);
     EXPECT_EQ(host.reports, (std::vector<std::string>{
-                                "not run: Q: (no such drive)",
-                                "not run: CD \\NOWHERE (no such directory)",
-                                "not run: NONE.BAT (no such batch file)",
-                                "stopped: T.BAT has no label GONE",
+                                "T.BAT:1: not run: Q: (no such drive)",
+                                "T.BAT:2: not run: CD \\NOWHERE (no such directory)",
+                                "T.BAT:3: not run: NONE.BAT (no such batch file)",
+                                "T.BAT:5: stopped: T.BAT has no label GONE",
                             }));
     EXPECT_EQ(host.calls.size(), 1u);
 }
@@ -137,6 +138,20 @@ TEST_F(BatchInterpreterTest, NestingHasALimitAndHandingBackLeavesEveryLevel) {
     EXPECT_EQ(outcome.end, BatchEnd::ReturnToLauncher);
     EXPECT_EQ(outcome.argument, "ALL");
     EXPECT_TRUE(host.calls.empty());
+}
+
+TEST_F(BatchInterpreterTest, AReportNamesTheFileAndLineItIsAbout) {
+    writeBatch("MUSIC/INNER.BAT", {"ECHO OFF", "IF NOT ERRORLEVEL 1 del x"});
+    writeBatch("OUTER.BAT", {"cd \\MUSIC", "INNER.BAT", "", "NONE.BAT"});
+    writeBatch("SELF.BAT", {"REM again", "SELF.BAT"});
+    BatchInterpreter interpreter(host);
+    interpreter.runFile("SELF.BAT");
+    interpreter.runFile("OUTER.BAT");
+    EXPECT_EQ(host.reports, (std::vector<std::string>{
+                                "SELF.BAT:2: stopped: SELF.BAT (batch files nested too deep)",
+                                "INNER.BAT:2: not run: del x",
+                                "OUTER.BAT:4: not run: NONE.BAT (no such batch file)",
+                            }));
 }
 
 TEST_F(BatchInterpreterTest, OneLineRunsAsAStatement) {

@@ -4,6 +4,8 @@
 // dump names), then acts as FAKE_CORE_DIR/run.N says (N counts the runs from
 // 1): its first line is the exit code, the rest the play file to write;
 // "signal" ends it by SIGTERM and "sleep" waits until it is killed.
+#include "contract/exit_codes.h"
+#include "contract/play_files.h"
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 
@@ -41,11 +43,16 @@ int main(int argc, char** argv) {
     const std::string dir = std::getenv("FAKE_CORE_DIR");
     std::string errorText;
     if (dos::startDos(errorText) != 0) {
-        return 78;
+        return orventa::exitValue(orventa::ExitCode::StartFailed);
     }
-    std::string tmp = dos::getEnv("TMP").value_or(dos::getEnv("TEMP").value_or(
-        orventa::codepage::withBackslash(dos::getCurrentDirectory().value_or(""))));
-    std::string playFile = orventa::codepage::withBackslash(tmp) + "Orventa$.bat";
+    std::optional<std::string> tmpVariable = dos::getEnv("TMP");
+    std::optional<std::string> tempVariable = dos::getEnv("TEMP");
+    std::string tmp =
+        orventa::temporaryDirectory(tmpVariable, tempVariable)
+            .value_or(orventa::codepage::withBackslash(dos::getCurrentDirectory().value_or("")));
+    std::string playFile =
+        orventa::playDirectory(tmpVariable, tempVariable, dos::getCurrentDirectory().value_or("")) +
+        orventa::PLAY_FILE_NAME;
     dos::DosFile* waiting = dos::openFile(playFile, "r");
     if (waiting != nullptr) {
         dos::closeFile(waiting);

@@ -4,6 +4,8 @@
 // run's output, exit code and logs are read back.
 #pragma once
 
+#include "contract/exit_codes.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,11 @@ inline const char* const SHUFFLED_LIST = "NOREPMODE\nRANDOMMODE\n"
 inline const char* const LOOPING_BATCH = "ECHO OFF\n:TTLAutoplay Bat File.\nA:\ncd A:\\MUSIC\n"
                                          "peluxv3.exe /E ONE.MID\nif ERRORLEVEL 2 goto FINISH\n"
                                          ":FINISH\nA:\ncd A:\\TOOLS\norventa.exe CUR\n";
+
+// A fake core's run that ends with code, its first line.
+inline std::string endsWith(ExitCode code) {
+    return std::to_string(exitValue(code));
+}
 
 struct LauncherRun {
     int exitCode = -1;

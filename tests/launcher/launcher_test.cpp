@@ -39,12 +39,12 @@ TEST_F(LauncherTest, EachExitCodeDecidesTheNextRun) {
          {"", "ALL"},
          {"ONE"}},
         {"RANDOMMODE: the shuffle pass first",
-         {"1\n" + random, "3\n" + std::string(SHUFFLED_LIST), "0"},
+         {"1\n" + random, endsWith(ExitCode::Shuffled) + "\n" + SHUFFLED_LIST, "0"},
          0,
          {"", "3", "CUR"},
          {"TWO", "ONE"}},
         {"a failed shuffle plays the written order",
-         {"1\n" + random, "4", "0"},
+         {"1\n" + random, endsWith(ExitCode::ShuffleFailed), "0"},
          0,
          {"", "3", "CUR"},
          {"ONE", "TWO"}},
@@ -53,11 +53,27 @@ TEST_F(LauncherTest, EachExitCodeDecidesTheNextRun) {
          0,
          {"", "CUR", "CUR"},
          {"ONE", "TWO"}},
-        {"74 ends", {"74"}, 74, {""}, {}},
-        {"78 ends", {"1\n" + list, "78"}, 78, {"", "CUR"}, {"ONE", "TWO"}},
-        {"124 ends", {"124"}, 124, {""}, {}},
-        {"a signal ends", {"signal"}, 128 + SIGTERM, {""}, {}},
-        {"an outside code in the shuffle pass ends", {"1\n" + random, "74"}, 74, {"", "3"}, {}},
+        {"TerminalGone ends",
+         {endsWith(ExitCode::TerminalGone)},
+         exitValue(ExitCode::TerminalGone),
+         {""},
+         {}},
+        {"StartFailed ends",
+         {"1\n" + list, endsWith(ExitCode::StartFailed)},
+         exitValue(ExitCode::StartFailed),
+         {"", "CUR"},
+         {"ONE", "TWO"}},
+        {"ScriptsUsedUp ends",
+         {endsWith(ExitCode::ScriptsUsedUp)},
+         exitValue(ExitCode::ScriptsUsedUp),
+         {""},
+         {}},
+        {"a signal ends", {"signal"}, exitValueOfSignal(SIGTERM), {""}, {}},
+        {"an outside code in the shuffle pass ends",
+         {"1\n" + random, endsWith(ExitCode::TerminalGone)},
+         exitValue(ExitCode::TerminalGone),
+         {"", "3"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -73,12 +89,29 @@ TEST_F(LauncherTest, EachExitCodeDecidesTheNextRun) {
             songs.push_back(line.substr(line.rfind('\\') + 1, 3));
         }
         EXPECT_EQ(songs, c.songs);
-        if (c.exitCode > 4) {
+        if (c.exitCode > exitValue(ExitCode::ShuffleFailed)) {
             EXPECT_NE(result.output.find("orventa: orventa-core ended with code " +
                                          std::to_string(c.exitCode)),
                       std::string::npos)
                 << result.output;
         }
+    }
+}
+
+TEST_F(LauncherTest, AShufflePassThatLeavesTheWrittenOrderSaysSo) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"it failed", endsWith(ExitCode::ShuffleFailed)},
+        {"it shuffled but left no play list", endsWith(ExitCode::Shuffled) + "\nNOT A LIST\n"},
+    };
+    for (const auto& [label, shuffleRun] : cases) {
+        SCOPED_TRACE(label);
+        fs::remove(root / "core/log");
+        fs::remove(root / "player.log");
+        setRuns({"1\n" + std::string(RANDOM_LIST), shuffleRun, "0"});
+        LauncherRun result = run();
+        EXPECT_NE(result.output.find(": the songs play in the written order"), std::string::npos)
+            << result.output;
+        EXPECT_EQ(playerLog().size(), 2u);
     }
 }
 
@@ -119,6 +152,23 @@ TEST_F(LauncherTest, APrivateTemporaryDirectoryUnlessTheUserNamedOne) {
     EXPECT_EQ(playerLog().size(), 4u);
 }
 
+// A variable naming a directory on no drive counts as unset; without the
+// private directory both files would follow the core into the song folders.
+TEST_F(LauncherTest, ATemporaryDirectoryOnNoDriveGetsThePrivateOneInstead) {
+    fs::create_directory(root / "outside");
+    for (const char* name : {"TMP", "TEMP"}) {
+        SCOPED_TRACE(name);
+        fs::remove(root / "core/log");
+        setRuns({"1\n" + std::string(PLAY_LIST), "0"});
+        run("", std::string(name) + "=" + (root / "outside").string());
+        std::vector<std::string> log = coreLog();
+        EXPECT_EQ(fieldOf(log, "tmp"), (std::vector<std::string>{"Z:\\", "Z:\\"}));
+        EXPECT_EQ(fieldOf(log, "mode"), (std::vector<std::string>{"700", "700"}));
+        EXPECT_EQ(fieldOf(log, "cwd"), (std::vector<std::string>{"A:\\", "A:\\MUSIC"}));
+        EXPECT_TRUE(fs::is_empty(root / "outside"));
+    }
+}
+
 TEST_F(LauncherTest, ThePrivateDirectoryGoesAlsoWhenTheLauncherIsKilled) {
     setRuns({"sleep"});
     std::string command =
@@ -151,7 +201,7 @@ TEST_F(LauncherTest, HeadlessRunsTakeOneKeyScriptEach) {
              "1\n" + std::string(PLAY_LIST)});
     LauncherRun result = run("", "ORVENTA_KEYS=" + (root / "keys").string() +
                                      " ORVENTA_DUMP=" + (root / "dump").string());
-    EXPECT_EQ(result.exitCode, 124);
+    EXPECT_EQ(result.exitCode, exitValue(ExitCode::ScriptsUsedUp));
     EXPECT_NE(result.output.find("orventa: the key scripts are used up"), std::string::npos);
     std::vector<std::string> log = coreLog();
     ASSERT_EQ(log.size(), 2u);

@@ -64,6 +64,17 @@ TEST_F(PlayListTest, EachPairRunsInItsDirectoryAndTheEndDirectoryIsCurrentAfter)
     EXPECT_EQ(dos::getCurrentDirectory(), "A:\\MUSIC");
 }
 
+// The core writes a song's name as it is; "%%" reads as "%" only in a batch file.
+TEST_F(PlayListTest, APercentPairIsPartOfTheNameOutsideBatchFiles) {
+    writeBatch("MUSIC/GO.BAT", {"peluxv4.exe 7%%.MID"});
+    BatchInterpreter interpreter(host);
+    playPlayList(*parsePlayList({"NOREPMODE", "NORANDMODE", "DR:A:\\MUSIC\\",
+                                 "peluxv4.exe /E 5%%.MID", "DR:A:\\MUSIC\\", "GO.BAT"}),
+                 interpreter, host);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"PELUXV4.EXE A:\\MUSIC /E 5%%.MID",
+                                                    "PELUXV4.EXE A:\\MUSIC 7%.MID"}));
+}
+
 TEST_F(PlayListTest, AResultOfTwoStopsTheListAlsoInRepeatMode) {
     writeBatch("MUSIC/GO.BAT", {"peluxv4.exe FROMBAT.MID"});
     struct Case {

@@ -47,7 +47,7 @@ TEST_F(WholeLoopTest, MarkedSongsPlayAndTheListComesBackWhereItWas) {
         fs::remove(root / "player.log");
         fs::remove(root / "dump.2");
         LauncherRun result = runScripts(std::string(modeKeys) + "SPACE DOWN SPACE RETURN\n---\n");
-        EXPECT_EQ(result.exitCode, 124) << result.output;
+        EXPECT_EQ(result.exitCode, exitValue(ExitCode::ScriptsUsedUp)) << result.output;
         std::vector<std::string> player = playerLog();
         ASSERT_EQ(player.size(), 2u) << result.output;
         EXPECT_EQ(player[0], "0\tA:\\ONE.MID\t/E\t/E");
@@ -74,7 +74,7 @@ TEST_F(WholeLoopTest, RepeatOverSongsThatCannotPlayStopsAfterOnePass) {
         fs::remove(root / "dump.2");
         LauncherRun result = runScripts(std::string("BS ") + c.modeKeys + "SPACE RETURN\n---\n", "",
                                         "ORVENTA_AUDIO=wav:" + (root / "wav").string());
-        EXPECT_EQ(result.exitCode, 124) << result.output;
+        EXPECT_EQ(result.exitCode, exitValue(ExitCode::ScriptsUsedUp)) << result.output;
         EXPECT_NE(result.output.find(c.stopMessage), std::string::npos) << result.output;
         std::vector<std::string> player = playerLog();
         ASSERT_EQ(player.size(), 1u) << result.output;
@@ -93,7 +93,7 @@ TEST_F(WholeLoopTest, AllDriveModeComesBackInAllDriveModeWhereItWas) {
         LauncherRun result =
             runScripts(std::string("D Y ") + modeKeys + "SPACE DOWN SPACE RETURN\n---\n", "ALL",
                        "RUVEZEV=" + (root / "drive/CACHE").string());
-        EXPECT_EQ(result.exitCode, 124) << result.output;
+        EXPECT_EQ(result.exitCode, exitValue(ExitCode::ScriptsUsedUp)) << result.output;
         EXPECT_EQ(playerLog(),
                   (std::vector<std::string>{"0\tA:\\ONE.MID\t/E\t/E", "0\tA:\\THREE.MID\t/E\t/E"}));
         std::string dump = readAll(root / "dump.2");

@@ -1,6 +1,7 @@
 // The play file in both forms, byte for byte, with the session state file
 // written beside it; and a failure at every host call of the pair leaving
 // either both files of this run or the play file from before.
+#include "contract/play_files.h"
 #include "listview/sort_list.h"
 #include "platform/dos/file_seam.h"
 #include "play/play_file.h"
@@ -178,19 +179,19 @@ TEST_F(PlayFile, BytesOfBothForms) {
         settingsState.allDriveMode = 0;
         songTable.startDir = "A:\\TOOLS\\";
         std::error_code ignored;
-        fs::remove(host("A:\\TOOLS\\Orventa$.bat"), ignored);
-        fs::remove(host("A:\\TOOLS\\Orvepara.tmp"), ignored);
+        fs::remove(host(std::string("A:\\TOOLS\\") + PLAY_FILE_NAME), ignored);
+        fs::remove(host(std::string("A:\\TOOLS\\") + SESSION_FILE_NAME), ignored);
         fs::remove(host("A:\\MUSIC\\SONG1.OPT"), ignored);
         listSongs(c.songs);
         c.setup(*this);
         EXPECT_EQ(writeForm(c.batch), c.result);
         const std::string dir = songTable.startDir;
         if (c.lines == nullptr) {
-            EXPECT_FALSE(exists(dir + "Orventa$.bat"));
-            EXPECT_FALSE(exists(dir + "Orvepara.tmp"));
+            EXPECT_FALSE(exists(dir + PLAY_FILE_NAME));
+            EXPECT_FALSE(exists(dir + SESSION_FILE_NAME));
         } else {
-            EXPECT_EQ(readHost(dir + "Orventa$.bat"), dosText(c.lines));
-            EXPECT_EQ(readHost(dir + "Orvepara.tmp"), dosText(SESSION_TEXT));
+            EXPECT_EQ(readHost(dir + PLAY_FILE_NAME), dosText(c.lines));
+            EXPECT_EQ(readHost(dir + SESSION_FILE_NAME), dosText(SESSION_TEXT));
         }
     }
 }
@@ -199,10 +200,10 @@ TEST_F(PlayFile, LiesInTmpElseTempElseStartDir) {
     fs::create_directories(roots[1] / "T");
     setenv("TEMP", (roots[1] / "T").c_str(), 1);
     listSongs({{"B:\\SMF\\TUNE.MID"}});
-    EXPECT_EQ(playFilePath(), "B:\\T\\Orventa$.bat");
+    EXPECT_EQ(playFilePath(), (std::string("B:\\T\\") + PLAY_FILE_NAME));
     EXPECT_EQ(writePlayList(0, 0, writeTestSession), PLAY_WRITTEN);
-    EXPECT_TRUE(exists("B:\\T\\Orventa$.bat"));
-    EXPECT_TRUE(exists("B:\\T\\Orvepara.tmp"));
+    EXPECT_TRUE(exists(std::string("B:\\T\\") + PLAY_FILE_NAME));
+    EXPECT_TRUE(exists(std::string("B:\\T\\") + SESSION_FILE_NAME));
     unsetenv("TEMP");
 }
 
@@ -212,6 +213,8 @@ TEST_F(PlayFile, LiesInTmpElseTempElseStartDir) {
 TEST_F(PlayFile, AFailureAtEveryCallLeavesNoMismatchedPair) {
     const std::string oldPlay = "OLD PLAY\r\n";
     const std::string oldSession = "OLD SESSION\r\n";
+    const std::string playPath = std::string("A:\\TOOLS\\") + PLAY_FILE_NAME;
+    const std::string sessionPath = std::string("A:\\TOOLS\\") + SESSION_FILE_NAME;
     const std::string newSession = dosText(SESSION_TEXT);
     // Opening the songs and option files only reads; a failure there leaves
     // a song out, which the byte tables show.
@@ -222,8 +225,8 @@ TEST_F(PlayFile, AFailureAtEveryCallLeavesNoMismatchedPair) {
         bool playFailureSeen = false;
         for (int n = 1;; ++n) {
             SCOPED_TRACE((batch ? "batch, call " : "play list, call ") + std::to_string(n));
-            writeHost("A:\\TOOLS\\Orventa$.bat", oldPlay);
-            writeHost("A:\\TOOLS\\Orvepara.tmp", oldSession);
+            writeHost(playPath, oldPlay);
+            writeHost(sessionPath, oldSession);
             dos::FailingFileSeam failing(n, ENOSPC, calls);
             int result;
             {
@@ -233,9 +236,8 @@ TEST_F(PlayFile, AFailureAtEveryCallLeavesNoMismatchedPair) {
             for (const std::string& name : namesIn("A:\\TOOLS")) {
                 EXPECT_NE(name[0], '.') << "a temporary is left: " << name;
             }
-            const std::string play = readHost("A:\\TOOLS\\Orventa$.bat");
-            const std::string session =
-                exists("A:\\TOOLS\\Orvepara.tmp") ? readHost("A:\\TOOLS\\Orvepara.tmp") : "";
+            const std::string play = readHost(playPath);
+            const std::string session = exists(sessionPath) ? readHost(sessionPath) : "";
             if (!failing.failed()) {
                 EXPECT_EQ(result, PLAY_WRITTEN);
                 EXPECT_NE(play, oldPlay);

@@ -1,6 +1,7 @@
 // The shuffle pass over the play list file: the song pairs in a new order,
 // everything else as written; files it does not take for one of ours, and a
 // rewrite that fails, leave the file byte for byte as it was.
+#include "contract/play_files.h"
 #include "listview/random_numbers.h"
 #include "platform/dos/file_seam.h"
 #include "play/shuffle_pass.h"
@@ -17,7 +18,7 @@ using test::PlayFixture;
 
 class ShufflePass : public PlayFixture {
   protected:
-    static constexpr char PLAY_FILE[] = "A:\\TOOLS\\Orventa$.bat";
+    inline static const std::string PLAY_FILE = std::string("A:\\TOOLS\\") + PLAY_FILE_NAME;
 
     // A play list of n song pairs, line A "DR:A:\Dk\", line B "SONGk.MID".
     static std::string playList(int n) {

@@ -1,5 +1,6 @@
 // runMenu driven by scripted keys: wrapping of the bar, RETURN and ESC, HELP
 // through the registered viewer, and the screen given back.
+#include "contract/exit_codes.h"
 #include "screen_fixture.h"
 
 #include <cstdio>
@@ -71,7 +72,7 @@ TEST_F(MenuTest, BarMarksTheChosenItemWhileWaiting) {
                 setenv("ORVENTA_DUMP", dumpPath.c_str(), 1);
                 runThreeItems(c.keys);
             },
-            testing::ExitedWithCode(124), "");
+            testing::ExitedWithCode(exitValue(ExitCode::ScriptsUsedUp)), "");
         std::ifstream dump(dumpPath);
         std::vector<std::string> lines;
         for (std::string line; std::getline(dump, line);) {

@@ -4,6 +4,7 @@
 // waits for a key.
 #pragma once
 
+#include "contract/exit_codes.h"
 #include "screen/screen_fixture.h"
 #include "settings/player_options.h"
 #include "support/test_support.h"
@@ -49,7 +50,8 @@ class SettingsTest : public ScreenTest {
     // The headless keyboard keeps what a test leaves for the next one: every
     // script must be used up, so that a key read now ends the process.
     void TearDown() override {
-        EXPECT_EXIT(readKey(), testing::ExitedWithCode(124), "") << "keys left over";
+        EXPECT_EXIT(readKey(), testing::ExitedWithCode(exitValue(ExitCode::ScriptsUsedUp)), "")
+            << "keys left over";
         setStatusLineDrawer(nullptr);
         ScreenTest::TearDown();
     }
@@ -90,7 +92,7 @@ class SettingsTest : public ScreenTest {
 
 // The screen in the dump format as it stands when the keys run out while a
 // key is awaited: the headless layer then dumps it and ends the process
-// (code 124), so this runs in a death test's child and leaves this
+// (ScriptsUsedUp), so this runs in a death test's child and leaves this
 // process's keys alone.
 inline std::string screenWhenKeysRunOut(const std::string& keys, void (*run)()) {
     // One file per test process: CTest runs them side by side.
@@ -103,7 +105,7 @@ inline std::string screenWhenKeysRunOut(const std::string& keys, void (*run)()) 
             pc98::startHeadless(keys);
             run();
         },
-        testing::ExitedWithCode(124), "");
+        testing::ExitedWithCode(exitValue(ExitCode::ScriptsUsedUp)), "");
     std::ifstream in(dumpPath, std::ios::binary);
     std::string screen{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::remove(dumpPath.c_str());

@@ -46,21 +46,33 @@ class TmuxSession {
                     " sh " + script.string() + " " + program + "'");
     }
     void stop() {
-        if (!server.empty()) {
-            shellOutput(server + " kill-server 2>/dev/null");
+        if (server.empty()) {
+            return;
+        }
+        // The server leaves its socket behind; one per start would pile up.
+        std::string socketPath = shellOutput(server + " display-message -p '#{socket_path}'");
+        shellOutput(server + " kill-server 2>/dev/null");
+        if (!socketPath.empty() && socketPath.back() == '\n') {
+            socketPath.pop_back();
+            std::error_code ignored;
+            std::filesystem::remove(socketPath, ignored);
         }
     }
+    // The tmux command of the running server, for commands of a test's own
+    // ("resize-window", "respawn-pane -k", "display-message").
+    const std::string& tmux() const { return server; }
 
     // tmux key names ("Space", "Escape", "BSpace", "Enter", "y").
     void sendKeys(const std::string& keys) { shellOutput(server + " send-keys " + keys); }
     std::string pane(const std::string& flags = "") const {
         return shellOutput(server + " capture-pane -p " + flags + " 2>/dev/null");
     }
-    // Polls the pane until it shows the text, for at most seconds: generous,
-    // since under a loaded test run a sound font alone can take seconds.
-    bool waitFor(const std::string& text, int seconds = 20) const {
+    // Polls the pane until it shows the text (or, not present, no longer
+    // shows it), for at most seconds: generous by default, since under a
+    // loaded test run a sound font alone can take seconds.
+    bool waitFor(const std::string& text, int seconds = 20, bool present = true) const {
         for (int i = 0; i < seconds * 20; ++i) {
-            if (pane().find(text) != std::string::npos) {
+            if ((pane().find(text) != std::string::npos) == present) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

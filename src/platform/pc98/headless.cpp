@@ -1,6 +1,7 @@
 // The headless backend of the tests: keys from a script, no terminal, and
 // the screen dump (rows of UTF-8 characters, then rows of attribute bytes in
 // hex) written when the script runs out.
+#include "contract/exit_codes.h"
 #include "platform/codepage/message_text.h"
 #include "platform/pc98/glyphs.h"
 #include "platform/pc98/key_script.h"
@@ -18,9 +19,6 @@
 namespace orventa::pc98 {
 namespace {
 
-constexpr int EXIT_KEYS_USED_UP = 124;
-// The screen was never written: a test reading the dump must not pass.
-constexpr int EXIT_DUMP_FAILED = 73;
 // No script a test writes comes near it; a device such as /dev/zero would
 // otherwise fill the memory.
 constexpr size_t KEY_SCRIPT_MAX_BYTES = 16 * 1024 * 1024;
@@ -156,7 +154,8 @@ void endOfKeyScript() {
                      codepage::escapedControls(dumpPath).c_str());
     }
     restoreMachine();
-    std::exit(dumped ? EXIT_KEYS_USED_UP : EXIT_DUMP_FAILED);
+    // The screen was never written: a test reading the dump must not pass.
+    std::exit(exitValue(dumped ? ExitCode::ScriptsUsedUp : ExitCode::DumpNotWritten));
 }
 
 } // namespace orventa::pc98

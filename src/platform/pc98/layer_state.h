@@ -73,7 +73,8 @@ KeyPress nextKeyPress();
 int startHeadlessFromEnvironment();
 
 // The key script is used up while the program waits for a key: the screen
-// goes to ORVENTA_DUMP, then the clean-up of every exit and exit code 124.
+// goes to ORVENTA_DUMP, then the clean-up of every exit and the exit with
+// ScriptsUsedUp (DumpNotWritten when the dump failed).
 [[noreturn]] void endOfKeyScript();
 
 } // namespace orventa::pc98

@@ -5,6 +5,7 @@
 // its own modes: on SIGCONT the program takes it back and repaints it all.
 #include "platform/pc98/terminal.h"
 
+#include "contract/exit_codes.h"
 #include "platform/pc98/alt_chords.h"
 #include "platform/pc98/layer_state.h"
 #include "platform/pc98/renderer.h"
@@ -52,14 +53,10 @@ void useUtf8Characters() {
     }
 }
 
-// Outside the system's own codes (0-4, 9, 10): a caller must never take a
-// lost terminal for a play.
-constexpr int EXIT_TERMINAL_LOST = 74;
-
 [[noreturn]] void terminalLost() {
     restoreMachine();
     std::fprintf(stderr, "orventa: the terminal has gone\n");
-    std::exit(EXIT_TERMINAL_LOST);
+    std::exit(exitValue(ExitCode::TerminalGone));
 }
 
 void onContinue(int) {

@@ -1,5 +1,6 @@
 // File streams in text and binary mode, open modes, delete and rename, and
 // failures of the host: a full device and each failing call of the seam.
+#include "contract/play_files.h"
 #include "dos_fixture.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dos/file_seam.h"
@@ -159,12 +160,12 @@ TEST_F(Files, UpdateModeSwitchesBetweenReadAndWrite) {
 }
 
 TEST_F(Files, NewFilesTakeTheirDosNameOnTheHost) {
-    for (std::string name : {std::string("Orventa$.bat"), sjis("曲名.TXT")}) {
+    for (std::string name : {std::string(PLAY_FILE_NAME), sjis("曲名.TXT")}) {
         DosFile* f = openFile(name, "w");
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(closeFile(f), 0);
     }
-    EXPECT_TRUE(hostExists("MUSIC/Orventa$.bat"));
+    EXPECT_TRUE(hostExists(std::string("MUSIC/") + PLAY_FILE_NAME));
     EXPECT_TRUE(hostExists("MUSIC/曲名.TXT"));
     // NEC and IBM codes of characters that have others too: the host name
     // lists under those (or under an alias, for an IBM code the screen cannot

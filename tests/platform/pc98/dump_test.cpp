@@ -1,5 +1,6 @@
 // The screen dump and the end of the key script: the format other tests read,
-// and the exit with code 124 after the common clean-up.
+// and the exit with ScriptsUsedUp after the common clean-up.
+#include "contract/exit_codes.h"
 #include "platform/pc98/layer_state.h"
 #include "support/test_support.h"
 #include "vram_text.h"
@@ -89,7 +90,7 @@ TEST_F(DumpTest, UsedUpScriptWritesTheDumpAndExitsWith124AfterCleanUp) {
             readKeyCode();
             std::_Exit(0);
         },
-        ::testing::ExitedWithCode(124), "interrupts given back");
+        ::testing::ExitedWithCode(exitValue(ExitCode::ScriptsUsedUp)), "interrupts given back");
     std::vector<std::string> rows = test::textLines(readFile(dumpPath));
     ASSERT_EQ(rows.size(), 51u);
     EXPECT_EQ(rows[0].substr(0, 2), "ok");
@@ -104,7 +105,8 @@ TEST_F(DumpTest, UnwritableDumpExitsWith73AndLeavesNoFile) {
             startHeadless("");
             readConsoleByte();
         },
-        ::testing::ExitedWithCode(73), "cannot write the screen dump");
+        ::testing::ExitedWithCode(exitValue(ExitCode::DumpNotWritten)),
+        "cannot write the screen dump");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
 }
 
@@ -121,7 +123,7 @@ TEST_F(DumpTest, DumpIntoAPipeLeavesThePipeInPlace) {
             putText(1, 1, "piped", 0xE1);
             readKeyCode();
         },
-        ::testing::ExitedWithCode(124), "");
+        ::testing::ExitedWithCode(exitValue(ExitCode::ScriptsUsedUp)), "");
     std::string dump(8192, '\0');
     ssize_t n = read(reader, dump.data(), dump.size());
     close(reader);

@@ -2,8 +2,10 @@
 // pane shows Japanese text, a frame and reverse video in the right columns,
 // keys arrive as PC-9801 key codes, Ctrl-L repaints, a terminal that cannot
 // draw a screen is refused, and every way out gives the terminal back.
+#include "contract/exit_codes.h"
 #include "platform/pc98/glyphs.h"
 #include "support/test_support.h"
+#include "support/tmux_session.h"
 
 #include <chrono>
 #include <csignal>
@@ -45,45 +47,27 @@ int columnsOf(const std::string& utf8) {
 class TmuxTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (shellOutput("tmux -V 2>/dev/null").rfind("tmux", 0) != 0) {
+        if (!test::TmuxSession::available()) {
             GTEST_SKIP() << "tmux is not installed";
         }
-        socket_ = "orventa-pc98-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        // The shell around the probe tells how it ended and whether the
-        // terminal modes came back as they were.
-        script_ = std::filesystem::temp_directory_path() / (socket_ + ".sh");
-        std::ofstream(script_)
-            << "before=$(stty -g)\n"
-               "\"$1\"\n"
-               "status=$?\n"
-               "[ \"$(stty -g)\" = \"$before\" ] && modes=same || modes=changed\n"
-               "echo \"ended $status, terminal modes $modes\"\n"
-               "exec sleep 60\n";
+        script_ = std::filesystem::temp_directory_path() /
+                  ("orventa-pc98-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sh");
     }
     // environment: more NAME=value words for env(1).
-    void startProbe(const std::string& environment = "") {
-        shellOutput(tmux() +
-                    " -f /dev/null new-session -d -x 100 -y 30 'env LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
-                    environment + " sh " + script_.string() + " " + PC98_TERMINAL_PROBE + "'");
+    void startProbe(const std::string& environment = "", const std::string& program = "") {
+        terminal.start(script_, std::filesystem::current_path(),
+                       "LANG=C.UTF-8 LC_ALL=C.UTF-8 " + environment,
+                       program.empty() ? std::string(PC98_TERMINAL_PROBE) : program, 100, 30);
     }
     void TearDown() override {
-        if (!socket_.empty()) {
-            // The server leaves its socket behind; one per test would pile up.
-            std::string socketPath = shellOutput(tmux() + " display-message -p '#{socket_path}'");
-            shellOutput(tmux() + " kill-server 2>/dev/null");
-            if (!socketPath.empty() && socketPath.back() == '\n') {
-                socketPath.pop_back();
-                std::error_code ignored;
-                std::filesystem::remove(socketPath, ignored);
-            }
+        terminal.stop();
+        if (!script_.empty()) {
             std::filesystem::remove(script_);
         }
     }
-    std::string tmux() const { return "tmux -L " + socket_; }
-    std::string pane(const char* flags = "") {
-        return shellOutput(tmux() + " capture-pane -p " + flags + " 2>/dev/null");
-    }
+    std::string tmux() const { return terminal.tmux(); }
+    std::string pane(const char* flags = "") { return terminal.pane(flags); }
     std::vector<std::string> paneLines(const char* flags = "") {
         std::vector<std::string> lines;
         std::string text = pane(flags);
@@ -97,16 +81,9 @@ class TmuxTest : public ::testing::Test {
         return lines;
     }
     bool waitFor(int seconds, const std::string& text, bool present = true) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            if ((pane().find(text) != std::string::npos) == present) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return terminal.waitFor(text, seconds, present);
     }
-    void sendKeys(const std::string& keys) { shellOutput(tmux() + " send-keys " + keys); }
+    void sendKeys(const std::string& keys) { terminal.sendKeys(keys); }
     // Sends the probe (the child of the pane's shell) a signal by number.
     void signalProbe(int sig) {
         shellOutput("kill -" + std::to_string(sig) + " $(ps -o pid= --ppid $(" + tmux() +
@@ -118,7 +95,7 @@ class TmuxTest : public ::testing::Test {
         return tty;
     }
 
-    std::string socket_;
+    test::TmuxSession terminal{"orventa-pc98"};
     std::filesystem::path script_;
 };
 
@@ -280,7 +257,8 @@ TEST_F(TerminalTest, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
         }
         first = false;
         signalProbe(sig);
-        EXPECT_TRUE(waitFor(5, "ended " + std::to_string(128 + sig) + ", terminal modes same"))
+        EXPECT_TRUE(
+            waitFor(5, "ended " + std::to_string(exitValueOfSignal(sig)) + ", terminal modes same"))
             << pane();
         EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
     }
@@ -312,8 +290,7 @@ TEST_F(TmuxTest, ALostTerminalEndsTheProgramWithItsOwnCode) {
     const std::filesystem::path status = script_.string() + ".status";
     const std::filesystem::path wrapper = script_.string() + ".lost";
     std::ofstream(wrapper) << "trap '' HUP\n\"$1\"\necho $? > " << status.string() << "\n";
-    shellOutput(tmux() + " -f /dev/null new-session -d -x 100 -y 30 'env LANG=C.UTF-8 " +
-                "LC_ALL=C.UTF-8 sh " + wrapper.string() + " " + PC98_TERMINAL_PROBE + "'");
+    startProbe("", "sh " + wrapper.string() + " " + PC98_TERMINAL_PROBE);
     ASSERT_TRUE(waitFor(5, "frame")) << pane();
     shellOutput(tmux() + " kill-server");
     std::string code;
@@ -321,7 +298,7 @@ TEST_F(TmuxTest, ALostTerminalEndsTheProgramWithItsOwnCode) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::ifstream(status) >> code;
     }
-    EXPECT_EQ(code, "74");
+    EXPECT_EQ(code, std::to_string(exitValue(ExitCode::TerminalGone)));
     std::filesystem::remove(status);
     std::filesystem::remove(wrapper);
 }

@@ -1,5 +1,5 @@
 // The one-line message window that waits for any key.
-#include "help/help_viewer.h"
+#include "screen/fields.h"
 #include "screen/text_screen.h"
 
 #include <algorithm>
