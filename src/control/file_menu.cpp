@@ -1,5 +1,5 @@
 // The file menu, one row per command.
-#include "fileutil/file_menu.h"
+#include "control/file_menu.h"
 
 #include "fileutil/list_files.h"
 #include "fileutil/title_change.h"
