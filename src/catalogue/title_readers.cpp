@@ -19,24 +19,6 @@ HeadBytes limitHead(HeadBytes head, std::size_t headBytes) {
     return head.first(std::min(head.size(), headBytes));
 }
 
-unsigned char byteAt(HeadBytes head, std::size_t offset) {
-    return offset < head.size() ? head[offset] : 0;
-}
-
-bool hasText(HeadBytes head, std::size_t offset, std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (byteAt(head, offset + i) != static_cast<unsigned char>(text[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The signature, its offset counted from base.
-bool hasSignature(HeadBytes head, layout::Signature signature, std::size_t base = 0) {
-    return hasText(head, base + signature.offset, signature.bytes);
-}
-
 // Up to 32 title bytes taken from the head, with their length.
 struct TitleText {
     std::array<char, TITLE_TEXT_BYTES> bytes = {};
