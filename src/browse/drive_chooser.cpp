@@ -6,6 +6,7 @@
 #include "catalogue/song_table.h"
 #include "help/help_viewer.h"
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "screen/fields.h"
 #include "screen/text_screen.h"
@@ -37,9 +38,7 @@ int rowOf(int place) {
 int startPlace(const std::string& drives) {
     const std::string& listDir = songTable.listDir;
     if (!listDir.empty()) {
-        const char letter = listDir[0] >= 'a' && listDir[0] <= 'z'
-                                ? static_cast<char>(listDir[0] - 'a' + 'A')
-                                : listDir[0];
+        const char letter = codepage::upperAscii(listDir[0]);
         const std::size_t place = drives.find(letter);
         if (place != std::string::npos) {
             return static_cast<int>(place);

@@ -3,6 +3,7 @@
 #include "catalogue/title_readers.h"
 
 #include "catalogue/file_head.h"
+#include "platform/codepage/sjis_text.h"
 
 #include <algorithm>
 #include <array>
@@ -83,11 +84,10 @@ int handOver(const TitleText& text, std::string_view fullPath, TitleBuffer& titl
 }
 
 bool isOneOf(std::string_view extension, std::initializer_list<std::string_view> own) {
-    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
     return std::any_of(own.begin(), own.end(), [&](std::string_view candidate) {
         return candidate.size() == extension.size() &&
                std::equal(candidate.begin(), candidate.end(), extension.begin(),
-                          [&](char a, char b) { return a == upper(b); });
+                          [](char a, char b) { return a == codepage::upperAscii(b); });
     });
 }
 

@@ -3,6 +3,7 @@
 #include "fileutil/title_edits.h"
 
 #include "catalogue/title_layouts.h"
+#include "platform/codepage/sjis_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,9 +16,8 @@ using namespace layout;
 
 bool equalsUpper(std::string_view extension, std::string_view upper) {
     return extension.size() == upper.size() &&
-           std::equal(upper.begin(), upper.end(), extension.begin(), [](char u, char c) {
-               return u == ((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
-           });
+           std::equal(upper.begin(), upper.end(), extension.begin(),
+                      [](char u, char c) { return u == codepage::upperAscii(c); });
 }
 
 const FixedTitle& sngPlaceOf(std::string_view bytes) {

@@ -17,9 +17,9 @@ TEST(SongBytes, BigEndianNumbersReadZeroPastTheEnd) {
         std::uint32_t value;
     };
     const Case cases[] = {
-        {4, 4, 6},       {8, 2, 0xFF80}, {8, 1, 0xFF}, {7, 3, 0x06FF80},
-        {8, 4, 0xFF800000}, // the two bytes after the end are zeros
-        {10, 4, 0},         {1000, 2, 0},
+        {4, 4, 6},        {8, 2, 0xFF80},     {8, 1, 0xFF},
+        {7, 3, 0x06FF80}, {8, 4, 0xFF800000}, // the two bytes after the end are zeros
+        {10, 4, 0},       {1000, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "offset " << c.offset << ", " << c.count << " bytes");
