@@ -2,10 +2,10 @@
 // change here; only the pointers of viewTable move.
 #include "listview/sort_list.h"
 
+#include "catalogue/random_numbers.h"
 #include "listview/list_view.h"
 #include "listview/marks.h"
 #include "listview/menu_message.h"
-#include "listview/random_numbers.h"
 #include "listview/status_line.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/sjis_text.h"
