@@ -48,12 +48,12 @@ ListReactions fileMenu(int& listTop, int& listRow) {
         items[i] = codepage::sjis(COMMANDS[i].text);
     }
     const int bottom = MENU_TOP + static_cast<int>(items.size()) + 1;
-    const int chosen =
+    const DialogChoice chosen =
         runMenu(MENU_TOP, bottom, title, message, items, MENU_ITEM_COLUMN, help_topic::fileMenu);
-    if (chosen == MENU_CANCEL) {
+    if (!chosen) {
         return {};
     }
-    return COMMANDS[chosen].run(listTop, listRow);
+    return COMMANDS[*chosen].run(listTop, listRow);
 }
 
 } // namespace orventa

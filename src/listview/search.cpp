@@ -254,9 +254,9 @@ void searchMenu(int& listTop, int& listRow) {
     };
     static const std::string title = codepage::sjis("検索・選択・ジャンプ");
     static const std::vector<std::string> items = menuItemTexts(searchItems);
-    const int chosen = runMenu(9, 16, title, menuMessage(), items, 22, SEARCH_MENU_HELP_TOPIC);
-    if (chosen >= 0 && chosen < static_cast<int>(items.size())) {
-        searchItems[chosen].operation(listTop, listRow);
+    if (DialogChoice chosen =
+            runMenu(9, 16, title, menuMessage(), items, 22, SEARCH_MENU_HELP_TOPIC)) {
+        searchItems[*chosen].operation(listTop, listRow);
     }
 }
 

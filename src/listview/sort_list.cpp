@@ -140,11 +140,12 @@ void sortMenu(int& listTop, int& listRow) {
     };
     static const std::string title = codepage::sjis("ファイルのソート");
     static const std::vector<std::string> items = menuItemTexts(sortItems);
-    const int chosen = runMenu(7, 17, title, menuMessage(), items, 22, SORT_MENU_HELP_TOPIC);
-    if (chosen < 0 || chosen >= static_cast<int>(items.size())) {
+    const DialogChoice chosen =
+        runMenu(7, 17, title, menuMessage(), items, 22, SORT_MENU_HELP_TOPIC);
+    if (!chosen) {
         return;
     }
-    const SortItem& item = sortItems[chosen];
+    const SortItem& item = sortItems[*chosen];
     if (item.compare != nullptr) {
         runSort(item.compare, item.orderMode, listTop);
         return;
