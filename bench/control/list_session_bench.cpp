@@ -3,10 +3,10 @@
 // of keys that no command is bound to (the loop's own cost: reading the key
 // and moving the cursor bar), and the sort and shuffle keys alone, the
 // heaviest of them. A frame is 16.7 ms.
+#include "catalogue/random_numbers.h"
 #include "catalogue/song_table.h"
 #include "control/main_list_loop.h"
 #include "listview/list_view.h"
-#include "listview/random_numbers.h"
 #include "platform/pc98/pc98.h"
 #include "screen/text_screen.h"
 #include "settings/player_options.h"

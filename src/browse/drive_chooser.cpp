@@ -5,6 +5,7 @@
 #include "browse/drive_selection.h"
 #include "catalogue/song_table.h"
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "screen/fields.h"
 #include "screen/help_hook.h"
@@ -38,9 +39,7 @@ int rowOf(int place) {
 int startPlace(const std::string& drives) {
     const std::string& listDir = songTable.listDir;
     if (!listDir.empty()) {
-        const char letter = listDir[0] >= 'a' && listDir[0] <= 'z'
-                                ? static_cast<char>(listDir[0] - 'a' + 'A')
-                                : listDir[0];
+        const char letter = codepage::upperAscii(listDir[0]);
         const std::size_t place = drives.find(letter);
         if (place != std::string::npos) {
             return static_cast<int>(place);

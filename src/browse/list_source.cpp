@@ -6,6 +6,7 @@
 #include "catalogue/cache_files.h"
 #include "catalogue/song_table.h"
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "screen/fields.h"
 #include "screen/help_topics.h"
@@ -22,9 +23,7 @@ constexpr int HELP_TOPIC = help_topic::listFileQuestion;
 // player find the songs where the list says.
 void makeListDirCurrent() {
     const std::string& listDir = songTable.listDir;
-    const char letter = listDir[0] >= 'a' && listDir[0] <= 'z'
-                            ? static_cast<char>(listDir[0] - 'a' + 'A')
-                            : listDir[0];
+    const char letter = codepage::upperAscii(listDir[0]);
     dos::setCurrentDrive(letter - 'A');
     dos::changeDirectory(listDir);
 }

@@ -35,12 +35,9 @@ struct WalkFiles {
 // 1 for A: when the directory names its drive, else 0 (the current drive).
 int driveNumberOf(std::string_view directory) {
     if (directory.size() >= 2 && directory[1] == ':') {
-        const char letter = directory[0];
+        const char letter = codepage::upperAscii(directory[0]);
         if (letter >= 'A' && letter <= 'Z') {
             return letter - 'A' + 1;
-        }
-        if (letter >= 'a' && letter <= 'z') {
-            return letter - 'a' + 1;
         }
     }
     return 0;

@@ -58,8 +58,7 @@ constexpr std::size_t LISTED_EXTENSION_MAX = 4;
 constexpr std::uint64_t extensionKey(std::string_view extension) {
     std::uint64_t key = extension.size();
     for (char c : extension) {
-        const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-        key = (key << 8) | static_cast<unsigned char>(upper);
+        key = (key << 8) | static_cast<unsigned char>(codepage::upperAscii(c));
     }
     return key;
 }

@@ -57,6 +57,14 @@ struct SongEntry {
     std::string path;         // full DOS path, A:\MUSIC\SONG.MID
 };
 
+// Which order viewTable is in, as liveOptions' orderMode slot keeps it: the
+// status line shows it and the play file follows a shuffle.
+constexpr int ORDER_LOAD = 0;
+constexpr int ORDER_SHUFFLED = 1;
+constexpr int ORDER_FILE_NAME = 2; // also the extension orders
+constexpr int ORDER_TITLE = 3;
+constexpr int ORDER_DATE_TIME = 4;
+
 struct SongTable {
     // Owns the records. From the first load on all TABLE_SLOTS point to
     // records; later loads overwrite them and never allocate or free one.

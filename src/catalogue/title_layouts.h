@@ -4,6 +4,8 @@
 // MIDI file, from its header position); signatures compare byte for byte.
 #pragma once
 
+#include "catalogue/song_bytes.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -14,6 +16,12 @@ struct Signature {
     std::size_t offset;
     std::string_view bytes;
 };
+
+// The signature, its offset counted from base.
+template <class Bytes>
+constexpr bool hasSignature(const Bytes& bytes, Signature signature, std::size_t base = 0) {
+    return hasBytesAt(bytes, base + signature.offset, signature.bytes);
+}
 
 // A title at a fixed place. The reader reads readHead bytes and takes
 // readLength of them from offset; the writer reads writeHead bytes (the

@@ -3,6 +3,7 @@
 #include "catalogue/title_readers.h"
 
 #include "catalogue/file_head.h"
+#include "platform/codepage/sjis_text.h"
 
 #include <algorithm>
 #include <array>
@@ -17,24 +18,6 @@ namespace {
 // A twin sees no more than its reader would have read from the file.
 HeadBytes limitHead(HeadBytes head, std::size_t headBytes) {
     return head.first(std::min(head.size(), headBytes));
-}
-
-unsigned char byteAt(HeadBytes head, std::size_t offset) {
-    return offset < head.size() ? head[offset] : 0;
-}
-
-bool hasText(HeadBytes head, std::size_t offset, std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (byteAt(head, offset + i) != static_cast<unsigned char>(text[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The signature, its offset counted from base.
-bool hasSignature(HeadBytes head, layout::Signature signature, std::size_t base = 0) {
-    return hasText(head, base + signature.offset, signature.bytes);
 }
 
 // Up to 32 title bytes taken from the head, with their length.
@@ -101,11 +84,10 @@ int handOver(const TitleText& text, std::string_view fullPath, TitleBuffer& titl
 }
 
 bool isOneOf(std::string_view extension, std::initializer_list<std::string_view> own) {
-    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
     return std::any_of(own.begin(), own.end(), [&](std::string_view candidate) {
         return candidate.size() == extension.size() &&
                std::equal(candidate.begin(), candidate.end(), extension.begin(),
-                          [&](char a, char b) { return a == upper(b); });
+                          [](char a, char b) { return a == codepage::upperAscii(b); });
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "catalogue/song_table.h"
 #include "listview/list_view.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "play/play_paths.h"
 #include "settings/player_options.h"
@@ -51,7 +52,7 @@ bool makeListDirCurrent(const std::string& listDir) {
         return false;
     }
     int previousDrive = dos::currentDrive();
-    int drive = (listDir[0] & ~0x20) - 'A';
+    int drive = codepage::upperAscii(listDir[0]) - 'A';
     if (dos::setCurrentDrive(drive) != 0) {
         return false;
     }

@@ -5,8 +5,6 @@
 #include "control/startup.h"
 #include "platform/codepage/sjis_text.h"
 
-#include <cctype>
-
 namespace orventa {
 
 namespace {
@@ -16,8 +14,7 @@ bool equalsIgnoringCase(std::string_view text, std::string_view word) {
         return false;
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(text[i])) !=
-            static_cast<unsigned char>(word[i])) {
+        if (codepage::upperAscii(text[i]) != word[i]) {
             return false;
         }
     }

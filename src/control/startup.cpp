@@ -4,6 +4,7 @@
 #include "control/startup.h"
 
 #include "browse/drive_selection.h"
+#include "catalogue/random_numbers.h"
 #include "catalogue/song_table.h"
 #include "control/main_list_loop.h"
 #include "control/main_screen.h"
@@ -11,7 +12,6 @@
 #include "help/help_viewer.h"
 #include "listview/list_reload.h"
 #include "listview/list_view.h"
-#include "listview/random_numbers.h"
 #include "listview/status_line.h"
 #include "platform/dos/dos.h"
 #include "platform/pc98/pc98.h"

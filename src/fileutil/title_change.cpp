@@ -1,7 +1,6 @@
 // The title window, the writers of every format and the title command.
 #include "fileutil/title_change.h"
 
-#include "browse/drive_selection.h"
 #include "fileutil/song_rewrite.h"
 #include "fileutil/title_writer.h"
 #include "platform/codepage/codepage.h"
@@ -190,7 +189,7 @@ ListReactions changeTitle(int& listTop, int& listRow) {
         return {};
     }
     const SongEntry& song = *songTable.viewTable[listTop + listRow];
-    const int status = driveStatus(song.path);
+    const uint16_t status = dos::driveStatus(song.path);
     if (status == dos::DRIVE_NOT_READY) {
         return {};
     }

@@ -3,6 +3,7 @@
 #include "fileutil/title_edits.h"
 
 #include "catalogue/title_layouts.h"
+#include "platform/codepage/sjis_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,25 +14,10 @@ namespace {
 
 using namespace layout;
 
-unsigned char byteAt(std::string_view bytes, std::size_t offset) {
-    return offset < bytes.size() ? static_cast<unsigned char>(bytes[offset]) : 0;
-}
-
-bool hasSignature(std::string_view bytes, Signature signature, std::size_t base = 0) {
-    for (std::size_t i = 0; i < signature.bytes.size(); ++i) {
-        if (byteAt(bytes, base + signature.offset + i) !=
-            static_cast<unsigned char>(signature.bytes[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool equalsUpper(std::string_view extension, std::string_view upper) {
     return extension.size() == upper.size() &&
-           std::equal(upper.begin(), upper.end(), extension.begin(), [](char u, char c) {
-               return u == ((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
-           });
+           std::equal(upper.begin(), upper.end(), extension.begin(),
+                      [](char u, char c) { return u == codepage::upperAscii(c); });
 }
 
 const FixedTitle& sngPlaceOf(std::string_view bytes) {
@@ -82,14 +68,6 @@ TitleEdit edited(std::string bytes) {
     return {std::nullopt, std::move(bytes)};
 }
 
-uint32_t bigEndianAt(std::string_view bytes, std::size_t offset) {
-    uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        value = value << 8 | byteAt(bytes, offset + i);
-    }
-    return value;
-}
-
 void putBigEndian(std::string& bytes, std::size_t offset, uint32_t value) {
     for (std::size_t i = 0; i < 4; ++i) {
         bytes[offset + i] = static_cast<char>(value >> (24 - 8 * i));
@@ -105,7 +83,7 @@ TitleEdit editSmfTitle(std::string_view bytes, std::string_view title) {
         return refused(EditRefusal::NotThisFormat);
     }
     const std::size_t events = h + SMF_EVENTS;
-    const uint32_t trackLength = bigEndianAt(bytes, h + SMF_TRACK_LENGTH);
+    const uint32_t trackLength = bigEndianAt(bytes, h + SMF_TRACK_LENGTH, 4);
     const unsigned char type = byteAt(bytes, events + 2);
     const std::size_t n = byteAt(bytes, events + 3);
     const bool replaces = bytes.size() >= events + SMF_EVENT_HEAD &&

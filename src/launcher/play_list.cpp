@@ -60,10 +60,7 @@ std::optional<PlayList> parsePlayList(const std::vector<std::string>& lines) {
 
 int enterDirectory(std::string_view dosDir, BatchHost& host) {
     std::string dir(dosDir);
-    char letter = dir.empty() ? 0 : dir[0];
-    if (letter >= 'a' && letter <= 'z') {
-        letter = static_cast<char>(letter - 'a' + 'A');
-    }
+    const char letter = codepage::upperAscii(dir.empty() ? '\0' : dir[0]);
     if (dir.size() < 2 || dir[1] != ':' || letter < 'A' || letter > 'Z' ||
         dos::setCurrentDrive(letter - 'A') != 0) {
         host.report("not run: DR:" + dir + " (no such drive)");

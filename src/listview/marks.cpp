@@ -104,7 +104,12 @@ void narrowMenu() {
         codepage::sjis("選択している項目に絞り込む"),
     };
     static const std::string title = codepage::sjis("選択絞り込みの設定");
-    switch (runMenu(10, 13, title, menuMessage(), items, 27, NARROW_MENU_HELP_TOPIC)) {
+    const DialogChoice chosen =
+        runMenu(10, 13, title, menuMessage(), items, 27, NARROW_MENU_HELP_TOPIC);
+    if (!chosen) {
+        return;
+    }
+    switch (*chosen) {
     case 0:
         restoreAll();
         songTable.narrowed = 0;
@@ -125,7 +130,12 @@ void bulkSelectMenu(int listTop) {
         codepage::sjis("選択を反転する"),
     };
     static const std::string title = codepage::sjis("全項目を対象とした選択処理");
-    switch (runMenu(10, 14, title, menuMessage(), items, 22, BULK_SELECT_MENU_HELP_TOPIC)) {
+    const DialogChoice chosen =
+        runMenu(10, 14, title, menuMessage(), items, 22, BULK_SELECT_MENU_HELP_TOPIC);
+    if (!chosen) {
+        return;
+    }
+    switch (*chosen) {
     case 0:
         unmarkAll(songTable.viewCount);
         break;

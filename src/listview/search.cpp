@@ -195,10 +195,6 @@ std::string dateTimeText(const int* fields) {
     return text;
 }
 
-char upperLetter(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Whether name begins with typed, a letter a-z or A-Z matching its other
 // case. The trail byte of a two-byte character in name is no letter and
 // matches only itself.
@@ -208,8 +204,8 @@ bool beginsWithIgnoringLetterCase(std::string_view name, std::string_view typed)
     }
     bool trail = false;
     for (std::size_t i = 0; i < typed.size(); ++i) {
-        const bool same =
-            trail ? name[i] == typed[i] : upperLetter(name[i]) == upperLetter(typed[i]);
+        const bool same = trail ? name[i] == typed[i]
+                                : codepage::upperAscii(name[i]) == codepage::upperAscii(typed[i]);
         if (!same) {
             return false;
         }
@@ -258,9 +254,9 @@ void searchMenu(int& listTop, int& listRow) {
     };
     static const std::string title = codepage::sjis("検索・選択・ジャンプ");
     static const std::vector<std::string> items = menuItemTexts(searchItems);
-    const int chosen = runMenu(9, 16, title, menuMessage(), items, 22, SEARCH_MENU_HELP_TOPIC);
-    if (chosen >= 0 && chosen < static_cast<int>(items.size())) {
-        searchItems[chosen].operation(listTop, listRow);
+    if (DialogChoice chosen =
+            runMenu(9, 16, title, menuMessage(), items, 22, SEARCH_MENU_HELP_TOPIC)) {
+        searchItems[*chosen].operation(listTop, listRow);
     }
 }
 

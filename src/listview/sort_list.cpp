@@ -2,10 +2,10 @@
 // change here; only the pointers of viewTable move.
 #include "listview/sort_list.h"
 
+#include "catalogue/random_numbers.h"
 #include "listview/list_view.h"
 #include "listview/marks.h"
 #include "listview/menu_message.h"
-#include "listview/random_numbers.h"
 #include "listview/status_line.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/sjis_text.h"
@@ -140,11 +140,12 @@ void sortMenu(int& listTop, int& listRow) {
     };
     static const std::string title = codepage::sjis("ファイルのソート");
     static const std::vector<std::string> items = menuItemTexts(sortItems);
-    const int chosen = runMenu(7, 17, title, menuMessage(), items, 22, SORT_MENU_HELP_TOPIC);
-    if (chosen < 0 || chosen >= static_cast<int>(items.size())) {
+    const DialogChoice chosen =
+        runMenu(7, 17, title, menuMessage(), items, 22, SORT_MENU_HELP_TOPIC);
+    if (!chosen) {
         return;
     }
-    const SortItem& item = sortItems[chosen];
+    const SortItem& item = sortItems[*chosen];
     if (item.compare != nullptr) {
         runSort(item.compare, item.orderMode, listTop);
         return;

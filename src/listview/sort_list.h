@@ -7,13 +7,6 @@
 
 namespace orventa {
 
-// Values of liveOptions' orderMode slot.
-constexpr int ORDER_LOAD = 0;
-constexpr int ORDER_SHUFFLED = 1;
-constexpr int ORDER_FILE_NAME = 2; // also the extension orders
-constexpr int ORDER_TITLE = 3;
-constexpr int ORDER_DATE_TIME = 4;
-
 // Negative, 0 or positive; bytes compare as unsigned values.
 using SongCompare = int (*)(const SongEntry* a, const SongEntry* b);
 

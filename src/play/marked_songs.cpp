@@ -6,8 +6,6 @@
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 
-#include <cctype>
-
 namespace orventa {
 
 namespace {
@@ -33,7 +31,7 @@ bool SongFile::isBatch() const {
     }
     constexpr char BAT[] = "BAT";
     for (int i = 0; i < 3; ++i) {
-        if (std::toupper(static_cast<unsigned char>(ext[i + 1])) != BAT[i]) {
+        if (codepage::upperAscii(ext[i + 1]) != BAT[i]) {
             return false;
         }
     }

@@ -3,7 +3,6 @@
 #include "play/play_file.h"
 
 #include "catalogue/song_table.h"
-#include "listview/sort_list.h"
 #include "platform/dos/dos.h"
 #include "play/batch_lines.h"
 #include "play/marked_songs.h"

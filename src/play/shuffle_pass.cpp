@@ -1,7 +1,7 @@
 // Reading, shuffling and rewriting the play list file.
 #include "play/shuffle_pass.h"
 
-#include "listview/random_numbers.h"
+#include "catalogue/random_numbers.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dos/dos.h"
 #include "play/play_paths.h"

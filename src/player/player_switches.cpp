@@ -3,6 +3,8 @@
 // longer names are tried first.
 #include "player/player_switches.h"
 
+#include "platform/codepage/sjis_text.h"
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -18,16 +20,6 @@ constexpr std::array<std::string_view, 26> HARDWARE_SWITCHES = {
     "/MV2", "/N",   "/SC",  "/TC", "/TD",  "/U",   "/CK",  "/PA", "/GS",
     "/BAR", "/TB",  "/DR:", "/P:", "/PT:", "/T:",  "/W:",  "/I",
 };
-
-std::string upperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return upper;
-}
 
 std::optional<int> boundedNumber(std::string_view text, int low, int high) {
     bool negative = !text.empty() && text[0] == '-';
@@ -196,7 +188,7 @@ PlayerSwitches parsePlayerSwitches(const std::vector<std::string>& args) {
             }
             continue;
         }
-        (applySwitch(upperAscii(arg), switches) ? switches.applied : switches.notApplied)
+        (applySwitch(codepage::upperAscii(arg), switches) ? switches.applied : switches.notApplied)
             .push_back(arg);
     }
     return switches;

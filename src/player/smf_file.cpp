@@ -2,6 +2,8 @@
 // meta events and system exclusive messages.
 #include "player/smf_file.h"
 
+#include "catalogue/song_bytes.h"
+
 #include <algorithm>
 #include <fstream>
 
@@ -12,14 +14,6 @@ constexpr uint32_t DEFAULT_MICROS_PER_QUARTER = 500000;
 // Tracks are walked at most to this many events each, which no real song
 // reaches; a hostile file cannot make the walk long.
 constexpr std::size_t EVENTS_PER_TRACK_MAX = 2000000;
-
-uint32_t bigEndian(std::string_view bytes, std::size_t at, int count) {
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) {
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    }
-    return value;
-}
 
 class TrackReader {
   public:
@@ -43,7 +37,7 @@ void readMeta(int type, std::string_view payload, uint32_t tick, bool firstTrack
     if ((type == 0x01 || type == 0x03) && firstTrack && info.title.empty()) {
         info.title = std::string(payload.substr(0, 32));
     } else if (type == 0x51 && payload.size() == 3) {
-        info.tempos.push_back({tick, bigEndian(payload, 0, 3)});
+        info.tempos.push_back({tick, bigEndianAt(payload, 0, 3)});
     } else if (type == 0x58 && payload.size() >= 2) {
         int power = std::min(static_cast<unsigned char>(payload[1]), static_cast<unsigned char>(6));
         int numerator =
@@ -142,8 +136,8 @@ std::optional<SmfInfo> readSmf(std::string_view bytes) {
     SmfInfo info;
     bool found = false;
     for (std::size_t offset : {SMF_PLAIN, SMF_AFTER_BLOCK, SMF_IN_RMF}) {
-        if (bytes.size() >= offset + 14 && bytes.substr(offset, 4) == "MThd" &&
-            bigEndian(bytes, offset + 4, 4) >= 6) {
+        if (bytes.size() >= offset + 14 && hasBytesAt(bytes, offset, "MThd") &&
+            bigEndianAt(bytes, offset + 4, 4) >= 6) {
             info.offset = offset;
             found = true;
             break;
@@ -153,16 +147,16 @@ std::optional<SmfInfo> readSmf(std::string_view bytes) {
         return std::nullopt;
     }
     std::size_t at = info.offset;
-    uint32_t headerLength = bigEndian(bytes, at + 4, 4);
-    info.format = static_cast<int>(bigEndian(bytes, at + 8, 2));
-    info.trackCount = static_cast<int>(bigEndian(bytes, at + 10, 2));
-    uint32_t division = bigEndian(bytes, at + 12, 2);
+    uint32_t headerLength = bigEndianAt(bytes, at + 4, 4);
+    info.format = static_cast<int>(bigEndianAt(bytes, at + 8, 2));
+    info.trackCount = static_cast<int>(bigEndianAt(bytes, at + 10, 2));
+    uint32_t division = bigEndianAt(bytes, at + 12, 2);
     info.ticksPerQuarter = (division & 0x8000) != 0 ? 0 : static_cast<int>(division);
     std::size_t pos = at + 8 + std::min<std::size_t>(headerLength, bytes.size());
     for (int track = 0; track < info.trackCount && pos + 8 <= bytes.size(); ++track) {
-        uint32_t length = bigEndian(bytes, pos + 4, 4);
+        uint32_t length = bigEndianAt(bytes, pos + 4, 4);
         std::string_view chunk = bytes.substr(pos + 8, length);
-        if (bytes.substr(pos, 4) == "MTrk") {
+        if (hasBytesAt(bytes, pos, "MTrk")) {
             walkTrack(chunk, track == 0, info);
         } else {
             --track; // an unknown chunk is skipped and counts as no track

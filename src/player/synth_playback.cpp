@@ -3,6 +3,8 @@
 // synthesizer itself.
 #include "player/synth_playback.h"
 
+#include "player/event_routing.h"
+
 #include <fluidsynth.h>
 
 namespace orventa::player {
@@ -210,36 +212,29 @@ int SongPlayback::onEvent(void* data, fluid_midi_event_t* event) {
 }
 
 int SongPlayback::forward(fluid_midi_event_t* event) {
-    int type = fluid_midi_event_get_type(event);
-    if (type < 0x80 || type >= 0xF0) {
-        return fluid_synth_handle_midi_event(synth, event);
-    }
-    int channel = fluid_midi_event_get_channel(event) & 0x0F;
-    int out = switches.channelMap[channel];
-    if ((switches.mutedChannels >> channel & 1) != 0 || out == NOT_PLAYED) {
+    const std::optional<MidiEvent> routed =
+        routeEvent(switches, {fluid_midi_event_get_type(event), fluid_midi_event_get_channel(event),
+                              fluid_midi_event_get_key(event), fluid_midi_event_get_value(event)});
+    if (!routed) {
         return FLUID_OK;
     }
-    int key = fluid_midi_event_get_key(event);
-    if (type == 0x80 || type == 0x90 || type == 0xA0) {
-        if (out != RHYTHM_CHANNEL) {
-            key += switches.transpose;
-        }
-        if (key < 0 || key > 127) {
-            return FLUID_OK; // moved off the keyboard: not sounded
-        }
+    if (!isChannelEvent(routed->type)) {
+        return fluid_synth_handle_midi_event(synth, event);
     }
-    switch (type) {
+    const int out = routed->channel;
+    const int key = routed->data1;
+    switch (routed->type) {
     case 0x90:
-        if (fluid_midi_event_get_velocity(event) > 0 && seekTarget > 0 && !seekAsked) {
+        if (routed->data2 > 0 && seekTarget > 0 && !seekAsked) {
             return FLUID_OK;
         }
-        if (fluid_midi_event_get_velocity(event) > 0) {
+        if (routed->data2 > 0) {
             int none = -1;
             firstNote.compare_exchange_strong(none, out << 8 | key);
             ++notes[out];
             ++activity[out];
             keepNote(out, key, true);
-            return fluid_synth_noteon(synth, out, key, fluid_midi_event_get_velocity(event));
+            return fluid_synth_noteon(synth, out, key, routed->data2);
         }
         keepNote(out, key, false);
         return fluid_synth_noteoff(synth, out, key);
@@ -247,16 +242,15 @@ int SongPlayback::forward(fluid_midi_event_t* event) {
         keepNote(out, key, false);
         return fluid_synth_noteoff(synth, out, key);
     case 0xA0:
-        return fluid_synth_key_pressure(synth, out, key, fluid_midi_event_get_value(event));
+        return fluid_synth_key_pressure(synth, out, key, routed->data2);
     case 0xB0:
-        return fluid_synth_cc(synth, out, fluid_midi_event_get_control(event),
-                              fluid_midi_event_get_value(event));
+        return fluid_synth_cc(synth, out, routed->data1, routed->data2);
     case 0xC0:
-        return fluid_synth_program_change(synth, out, fluid_midi_event_get_program(event));
+        return fluid_synth_program_change(synth, out, routed->data1);
     case 0xD0:
-        return fluid_synth_channel_pressure(synth, out, fluid_midi_event_get_program(event));
+        return fluid_synth_channel_pressure(synth, out, routed->data1);
     default:
-        return fluid_synth_pitch_bend(synth, out, fluid_midi_event_get_pitch(event));
+        return fluid_synth_pitch_bend(synth, out, routed->data1);
     }
 }
 

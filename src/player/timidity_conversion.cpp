@@ -5,6 +5,7 @@
 // conversion's directory so that no ~/.timidity.cfg changes the result.
 #include "player/timidity_conversion.h"
 
+#include "catalogue/song_bytes.h"
 #include "platform/dos/dos.h"
 #include "player/smf_file.h"
 
@@ -92,14 +93,6 @@ int runLogged(std::vector<std::string> args, const std::string& logPath, const s
         }
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-uint32_t bigEndian(std::string_view bytes, std::size_t at) {
-    uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    }
-    return value;
 }
 
 void putBigEndian(std::string& out, uint32_t value) {
@@ -213,9 +206,10 @@ std::string mendTimeSignatures(std::string_view smf) {
     std::string out;
     std::size_t at = 0;
     while (at + 8 <= smf.size()) {
-        std::size_t length = std::min<std::size_t>(bigEndian(smf, at + 4), smf.size() - at - 8);
+        std::size_t length =
+            std::min<std::size_t>(bigEndianAt(smf, at + 4, 4), smf.size() - at - 8);
         std::string_view body = smf.substr(at + 8, length);
-        std::string chunk = smf.substr(at, 4) == "MTrk" ? mendedTrack(body) : std::string(body);
+        std::string chunk = hasBytesAt(smf, at, "MTrk") ? mendedTrack(body) : std::string(body);
         out.append(smf.substr(at, 4));
         putBigEndian(out, static_cast<uint32_t>(chunk.size()));
         out += chunk;

@@ -6,6 +6,7 @@
 // 1-based; texts are Shift-JIS bytes.
 #pragma once
 
+#include "screen/dialog_choice.h"
 #include "screen/text_screen.h"
 
 #include <cstdint>
@@ -43,16 +44,13 @@ void showMessageWait(std::string_view sjisText);
 // vertical menu and of a choice list.
 const std::string& menuMessage();
 
-// runMenu's result after ESC; any other result is the chosen item's index.
-constexpr int MENU_CANCEL = -1;
-
 // The vertical menu in a window (15, top)-(66, bottom): item i printed at
 // (itemColumn, top + 1 + i), a highlight bar moved by cursor up and down
 // (wrapping at both ends), HELP opens the help topic, RETURN chooses, ESC
-// cancels. The window is closed again before it returns. MENU_CANCEL also
-// when the window cannot open or there are no items.
-int runMenu(int top, int bottom, std::string_view sjisTitle, std::string_view sjisMessage,
-            std::span<const std::string> sjisItems, int itemColumn, int helpTopic);
+// cancels. The window is closed again before it returns. The chosen item's
+// index; nothing after ESC, when the window cannot open or there are no items.
+DialogChoice runMenu(int top, int bottom, std::string_view sjisTitle, std::string_view sjisMessage,
+                     std::span<const std::string> sjisItems, int itemColumn, int helpTopic);
 
 // A Yes/No question in the window (18, 10)-(62, 12) with a bar frame in
 // windowAttr: the question printed at (20, 11) ends with "   Yes   No  ",

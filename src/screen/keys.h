@@ -57,8 +57,7 @@ struct LetterKeys {
 };
 
 constexpr LetterKeys letterKeys(char letter) {
-    const char capital =
-        letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+    const char capital = codepage::upperAscii(letter);
     return {charKey(capital), charKey(static_cast<char>(capital - 'A' + 'a'))};
 }
 

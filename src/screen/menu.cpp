@@ -22,13 +22,13 @@ const std::string& menuMessage() {
     return text;
 }
 
-int runMenu(int top, int bottom, std::string_view sjisTitle, std::string_view sjisMessage,
-            std::span<const std::string> sjisItems, int itemColumn, int helpTopic) {
+DialogChoice runMenu(int top, int bottom, std::string_view sjisTitle, std::string_view sjisMessage,
+                     std::span<const std::string> sjisItems, int itemColumn, int helpTopic) {
     const int count = static_cast<int>(sjisItems.size());
     if (count == 0 ||
         openWindow(MENU_LEFT, top, MENU_RIGHT, bottom, FRAME_BAR, ATTR_MAGENTA_REV, ATTR_YELLOW,
                    ATTR_MAGENTA_REV, ATTR_MAGENTA_REV, sjisTitle, sjisMessage) != 0) {
-        return MENU_CANCEL;
+        return std::nullopt;
     }
     for (int i = 0; i < count; ++i) {
         printAt(itemColumn, top + 1 + i, sjisItems[static_cast<size_t>(i)]);
@@ -41,7 +41,7 @@ int runMenu(int top, int bottom, std::string_view sjisTitle, std::string_view sj
                         paintBar(top + 1 + place, on ? ATTR_RED_REV : ATTR_YELLOW);
                     }});
     closeWindow();
-    return chosen.value_or(MENU_CANCEL);
+    return chosen;
 }
 
 } // namespace orventa

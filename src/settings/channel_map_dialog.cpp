@@ -21,7 +21,7 @@ constexpr int mapColumn(int k) {
 }
 
 char upperCase(int ch) {
-    return static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+    return codepage::upperAscii(static_cast<char>(ch));
 }
 
 bool isChannelCharacter(char ch) {

@@ -62,7 +62,7 @@ enum : int {
     optFileMode,            // 0 use per-song OPT files, 1 do not
     batchPlayMode,          // 0/1
     repeatMode,             // 0/1
-    orderMode,              // ORDER_LOAD ... ORDER_DATE_TIME (listview/sort_list.h)
+    orderMode,              // ORDER_LOAD ... ORDER_DATE_TIME (catalogue/song_table.h)
 };
 } // namespace slot
 

@@ -93,10 +93,7 @@ char nameCharacter(KeyCode key) {
         return '\r';
     }
     const int ch = key & 0xFF;
-    if (ch >= 'a' && ch <= 'z') {
-        return static_cast<char>(ch - 'a' + 'A');
-    }
-    return static_cast<char>(ch > 0x20 && ch < 0x7F ? ch : 0);
+    return ch > 0x20 && ch < 0x7F ? codepage::upperAscii(static_cast<char>(ch)) : '\0';
 }
 
 constexpr int FIRST_NAME_COLUMN = 18;

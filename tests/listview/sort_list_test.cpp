@@ -1,7 +1,7 @@
+#include "catalogue/random_numbers.h"
 #include "list_fixture.h"
 #include "listview/list_view.h"
 #include "listview/marks.h"
-#include "listview/random_numbers.h"
 #include "listview/sort_list.h"
 #include "screen/fields.h"
 

@@ -1,8 +1,8 @@
 // The shuffle pass over the play list file: the song pairs in a new order,
 // everything else as written; files it does not take for one of ours, and a
 // rewrite that fails, leave the file byte for byte as it was.
+#include "catalogue/random_numbers.h"
 #include "contract/play_files.h"
-#include "listview/random_numbers.h"
 #include "platform/dos/file_seam.h"
 #include "play/shuffle_pass.h"
 #include "play_fixture.h"

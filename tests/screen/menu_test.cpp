@@ -24,7 +24,7 @@ class MenuTest : public ScreenTest {
         ScreenTest::SetUp();
         helpTopics.clear();
     }
-    int runThreeItems(std::string_view keys) {
+    DialogChoice runThreeItems(std::string_view keys) {
         pc98::startHeadless(keys);
         const std::string items[] = {"one", "two", "three"};
         return runMenu(MENU_TOP, MENU_TOP + 4, "Title", "Message", items, 22, 7);
@@ -34,7 +34,7 @@ class MenuTest : public ScreenTest {
 TEST_F(MenuTest, KeysChooseAnItemOrCancel) {
     struct Case {
         const char* keys;
-        int result;
+        DialogChoice result;
     } cases[] = {
         {"RETURN", 0},
         {"UP RETURN", 2},
@@ -42,9 +42,9 @@ TEST_F(MenuTest, KeysChooseAnItemOrCancel) {
         {"DOWN DOWN DOWN RETURN", 0},
         {"UP UP UP UP RETURN", 2},
         {"DOWN LEFT RIGHT SPACE a TAB RETURN", 1},
-        {"ESC", MENU_CANCEL},
-        {"DOWN ESC", MENU_CANCEL},
-        {"UP ESC", MENU_CANCEL},
+        {"ESC", std::nullopt},
+        {"DOWN ESC", std::nullopt},
+        {"UP ESC", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -123,8 +123,8 @@ TEST_F(MenuTest, MenuWindowAndItems) {
 TEST_F(MenuTest, MenuThatCannotOpenCancels) {
     pc98::startHeadless("");
     const std::string items[] = {"one"};
-    EXPECT_EQ(runMenu(23, 25, "", "", items, 22, 7), MENU_CANCEL);
-    EXPECT_EQ(runMenu(10, 12, "", "", std::span<const std::string>(), 22, 7), MENU_CANCEL);
+    EXPECT_EQ(runMenu(23, 25, "", "", items, 22, 7), std::nullopt);
+    EXPECT_EQ(runMenu(10, 12, "", "", std::span<const std::string>(), 22, 7), std::nullopt);
     EXPECT_EQ(textScreen.depth, 0);
 }
 

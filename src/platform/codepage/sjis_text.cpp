@@ -100,9 +100,17 @@ std::string upperSjis(std::string_view sjis) {
         if (PRINTER_LEAD_BYTES.contains(out[i]) && i + 1 < out.size() &&
             isTrailByte(static_cast<unsigned char>(out[i + 1]))) {
             ++i;
-        } else if (out[i] >= 'a' && out[i] <= 'z') {
-            out[i] = static_cast<char>(out[i] - 'a' + 'A');
+        } else {
+            out[i] = upperAscii(out[i]);
         }
+    }
+    return out;
+}
+
+std::string upperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = upperAscii(c);
     }
     return out;
 }

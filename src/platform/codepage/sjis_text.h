@@ -84,6 +84,17 @@ std::size_t findByte(std::string_view text, std::string_view anyOf, std::size_t 
 // The last such byte of the text; npos when there is none.
 std::size_t findLastByte(std::string_view text, std::string_view anyOf);
 
+// An ASCII letter a-z as its capital, any other byte as it is: the one
+// folding of a byte that every upper-casing shares. Where a two-byte
+// character must stay whole, the caller steps over it (as upperSjis does).
+constexpr char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Every byte of the text through upperAscii, the trail byte of a two-byte
+// character too.
+std::string upperAscii(std::string_view text);
+
 // The text with its ASCII letters upper-cased, as DOS compares names and
 // batch words; a printer lead byte and the trail byte after it stay as they
 // are.

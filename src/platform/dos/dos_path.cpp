@@ -72,7 +72,7 @@ std::string dosPathOf(int drive, const std::vector<std::string>& components) {
 int driveOfPath(std::string_view& path) {
     if (path.size() >= 2 && path[1] == ':') {
         char c = path[0];
-        int drive = (c >= 'a' && c <= 'z') ? c - 'a' : c - 'A';
+        int drive = codepage::upperAscii(c) - 'A';
         path.remove_prefix(2);
         return (drive >= 0 && drive < DRIVE_COUNT) ? drive : -1;
     }

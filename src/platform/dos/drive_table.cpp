@@ -2,6 +2,7 @@
 // behave like floppy drives, their device codes and status, free space, and
 // the start-up that takes the table and the current directory from the host.
 #include "platform/codepage/message_text.h"
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos_state.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ std::optional<DriveMount> parseEntry(std::string_view entry, std::string& reason
         return std::nullopt;
     }
     DriveMount mount;
-    mount.letter = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+    mount.letter = codepage::upperAscii(c);
     std::string_view rest = entry.substr(2);
     std::size_t comma = rest.find(',');
     std::string_view root = rest.substr(0, comma);
@@ -221,7 +222,7 @@ uint16_t senseDrive(uint16_t deviceCode) {
 
 uint16_t driveStatus(std::string_view dosPath) {
     char c = dosPath.empty() ? '\0' : dosPath[0];
-    int drive = (c >= 'a' && c <= 'z') ? c - 'a' : c - 'A';
+    int drive = codepage::upperAscii(c) - 'A';
     std::vector<uint8_t> table = deviceCodeTable();
     if (drive < 0 || static_cast<std::size_t>(drive) + 1 >= table.size()) {
         return DRIVE_READY;

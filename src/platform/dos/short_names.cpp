@@ -37,10 +37,6 @@ bool isNameByte(unsigned char b) {
     return NAME_BYTES[b];
 }
 
-unsigned char upperByte(unsigned char b) {
-    return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
-}
-
 bool isPair(std::string_view s, std::size_t i) {
     return codepage::PRINTER_LEAD_BYTES.contains(s[i]) && i + 1 < s.size() &&
            codepage::isTrailByte(static_cast<unsigned char>(s[i + 1]));
@@ -66,7 +62,7 @@ std::string aliasPart(std::string_view s, std::size_t limit) {
         if (out.size() + 1 > limit) {
             break;
         }
-        out.push_back(static_cast<char>(isNameByte(b) ? upperByte(b) : '_'));
+        out.push_back(isNameByte(b) ? codepage::upperAscii(static_cast<char>(b)) : '_');
     }
     return out;
 }
@@ -282,7 +278,7 @@ bool upperAsciiShortName(std::string_view name, std::string& upper) {
         } else if (b >= 0x80 || !isNameByte(b)) {
             return false;
         }
-        bytes[i] = static_cast<char>(upperByte(b));
+        bytes[i] = codepage::upperAscii(name[i]);
     }
     const std::size_t ext = dot == name.size() ? 0 : name.size() - dot - 1;
     if (dot > BASE_MAX || ext > EXT_MAX || (dot < name.size() && ext == 0)) {
@@ -410,8 +406,7 @@ std::string fcbName(std::string_view name) {
             std::size_t step = isPair(name, i) ? 2 : 1;
             if (pos + step <= to) {
                 for (std::size_t k = 0; k < step; ++k) {
-                    out[pos++] = static_cast<char>(
-                        step == 1 ? upperByte(static_cast<unsigned char>(name[i])) : name[i + k]);
+                    out[pos++] = step == 1 ? codepage::upperAscii(name[i]) : name[i + k];
                 }
             }
             i += step;

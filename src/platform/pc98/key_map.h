@@ -3,6 +3,8 @@
 // key script) turns its keys into.
 #pragma once
 
+#include "platform/codepage/sjis_text.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -113,11 +115,9 @@ inline constexpr uint8_t LETTER_SCANS[26] = {
 // The word of the main-keyboard key that types a printable ASCII character,
 // 0 for any other byte.
 constexpr uint16_t asciiKeyCode(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') {
-        return static_cast<uint16_t>(LETTER_SCANS[c - 'A'] << 8 | c);
-    }
-    if (c >= 'a' && c <= 'z') {
-        return static_cast<uint16_t>(LETTER_SCANS[c - 'a'] << 8 | c);
+    const char capital = codepage::upperAscii(static_cast<char>(c));
+    if (capital >= 'A' && capital <= 'Z') {
+        return static_cast<uint16_t>(LETTER_SCANS[capital - 'A'] << 8 | c);
     }
     for (const CharKey& k : CHAR_KEYS) {
         if (static_cast<unsigned char>(k.c) == c) {

@@ -110,6 +110,22 @@ TEST(FindByte, StepsOverTwoByteCharacters) {
     EXPECT_EQ(findByte("a|b|c", "|", 2), 3u) << "searching on from a character start";
 }
 
+// Only a-z fold; upperAscii folds every byte, upperSjis keeps a two-byte
+// character whole ("\x82\x61" is a full-width letter whose trail byte is 'a').
+TEST(UpperCase, OneByteFoldsAndTwoByteCharactersStayWhole) {
+    struct Case {
+        char byte;
+        char upper;
+    } cases[] = {{'a', 'A'}, {'z', 'Z'}, {'`', '`'},       {'{', '{'},
+                 {'A', 'A'}, {'@', '@'}, {'\xE1', '\xE1'}, {'\x81', '\x81'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int(static_cast<unsigned char>(c.byte)));
+        EXPECT_EQ(upperAscii(c.byte), c.upper);
+    }
+    EXPECT_EQ(upperAscii("song\x82\x61.mid"), "SONG\x82\x41.MID");
+    EXPECT_EQ(upperSjis("song\x82\x61.mid"), "SONG\x82\x61.MID");
+}
+
 TEST(SplitPath, PartsLikeFnsplit) {
     struct Case {
         std::string path, drive, dir, name, ext;

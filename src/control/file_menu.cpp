@@ -1,5 +1,5 @@
 // The file menu, one row per command.
-#include "fileutil/file_menu.h"
+#include "control/file_menu.h"
 
 #include "fileutil/list_files.h"
 #include "fileutil/title_change.h"
@@ -7,6 +7,7 @@
 #include "play/autoplay_batch.h"
 #include "play/option_files.h"
 #include "screen/fields.h"
+#include "screen/help_topics.h"
 
 #include <array>
 #include <string>
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int MENU_TOP = 9;
 constexpr int MENU_ITEM_COLUMN = 22;
-constexpr int MENU_HELP_TOPIC = 8;
 
 struct MenuCommand {
     const char* text; // UTF-8 in the source
@@ -48,12 +48,12 @@ ListReactions fileMenu(int& listTop, int& listRow) {
         items[i] = codepage::sjis(COMMANDS[i].text);
     }
     const int bottom = MENU_TOP + static_cast<int>(items.size()) + 1;
-    const int chosen =
-        runMenu(MENU_TOP, bottom, title, message, items, MENU_ITEM_COLUMN, MENU_HELP_TOPIC);
-    if (chosen == MENU_CANCEL) {
+    const DialogChoice chosen =
+        runMenu(MENU_TOP, bottom, title, message, items, MENU_ITEM_COLUMN, help_topic::fileMenu);
+    if (!chosen) {
         return {};
     }
-    return COMMANDS[chosen].run(listTop, listRow);
+    return COMMANDS[*chosen].run(listTop, listRow);
 }
 
 } // namespace orventa

@@ -1,5 +1,5 @@
 // The shuffle's linear congruential generator.
-#include "listview/random_numbers.h"
+#include "catalogue/random_numbers.h"
 
 namespace orventa {
 
