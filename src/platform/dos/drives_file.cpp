@@ -1,10 +1,10 @@
 // Where the drive table comes from: ORVENTA_DRIVES, else a drives file of one
 // drive a line ("A removable = /media/floppy"), in which a path may hold the
 // ';' and ',' that the variable's syntax reserves.
+#include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -30,8 +30,7 @@ std::optional<DriveMount> parseDrivesLine(std::string_view line, std::string& re
     }
     std::string_view head = trimmed(line.substr(0, equals));
     std::string_view root = trimmed(line.substr(equals + 1));
-    char c =
-        head.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(head[0])));
+    char c = head.empty() ? '\0' : codepage::upperAscii(head[0]);
     if (c < 'A' || c > 'Z' || (head.size() > 1 && BLANKS.find(head[1]) == std::string::npos)) {
         reason = "expected a drive letter A-Z before '='";
         return std::nullopt;
