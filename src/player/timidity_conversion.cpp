@@ -232,13 +232,11 @@ int ConvertedSong::convert(const std::string& timidity, const std::string& songH
     dir = pattern;
     std::string smfPath = dir + "/" + CONVERTED_NAME;
     std::string logPath = dir + "/" + LOG_NAME;
-    std::string startError;
     int code = runLogged({timidity, "-idqq", "-x", "", "-Om", "-o", smfPath, songHostPath}, logPath,
-                         dir, startError);
+                         dir, errorText);
     keepLog = true;
     std::string messages = " (TiMidity++'s messages: " + logPath + ")";
     if (code < 0) {
-        errorText = startError;
         return 1;
     }
     if (code != 0) {

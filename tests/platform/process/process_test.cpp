@@ -99,8 +99,8 @@ TEST_F(ProcessTest, ExitCodesAndSignalsComeBackAsOneCode) {
         int code;
     };
     for (const Case& c : {Case{"exit 0", 0}, Case{"exit 7", 7}, Case{"exit 255", 255},
-                          Case{"kill -TERM $$", 128 + SIGTERM},
-                          Case{"kill -INT $$", 128 + SIGINT}, Case{"kill -KILL $$", 128 + SIGKILL}}) {
+                          Case{"kill -TERM $$", 128 + SIGTERM}, Case{"kill -INT $$", 128 + SIGINT},
+                          Case{"kill -KILL $$", 128 + SIGKILL}}) {
         SCOPED_TRACE(c.script);
         fs::remove(root / "out");
         std::string errorText;
@@ -118,7 +118,8 @@ TEST_F(ProcessTest, AProgramThatCannotStartIsReportedWithItsReason) {
     std::string missing = (root / "no such program").string();
     std::ofstream(root / "not executable") << "#!/bin/sh\n";
     for (const Case& c : {
-             Case{"missing", missing, "", "cannot start " + missing + ": No such file or directory"},
+             Case{"missing", missing, "",
+                  "cannot start " + missing + ": No such file or directory"},
              Case{"not executable", (root / "not executable").string(), "",
                   "cannot start " + (root / "not executable").string() + ": Permission denied"},
              Case{"no directory", "/bin/sh", (root / "gone").string(),
@@ -160,16 +161,16 @@ TEST_F(ProcessTest, SignalsToTheRunnerReachTheChild) {
         bool fromTerminal;       // sent to the whole group, as Ctrl-C is
         bool runnerEndsBySignal; // else it goes on, with the child's code
     };
-    for (const Case& c : {Case{SIGINT, true, false}, Case{SIGQUIT, true, false},
-                          Case{SIGTERM, false, true}, Case{SIGHUP, false, true},
-                          Case{SIGKILL, false, true}}) {
+    for (const Case& c :
+         {Case{SIGINT, true, false}, Case{SIGQUIT, true, false}, Case{SIGTERM, false, true},
+          Case{SIGHUP, false, true}, Case{SIGKILL, false, true}}) {
         SCOPED_TRACE(sigabbrev_np(c.sig));
         fs::remove(root / "pid");
         fs::remove(root / "code");
         std::string pidPath = (root / "pid").string();
         ProcessStart start;
-        start.argv = {"/bin/sh", "-c", "echo $$ > \"$1.new\" && mv \"$1.new\" \"$1\"; exec sleep 60",
-                      "sh", pidPath};
+        start.argv = {"/bin/sh", "-c",
+                      "echo $$ > \"$1.new\" && mv \"$1.new\" \"$1\"; exec sleep 60", "sh", pidPath};
         pid_t runner = fork();
         if (runner == 0) {
             setpgid(0, 0);
