@@ -5,6 +5,7 @@
 #include "player/player.h"
 #include "player/timidity_conversion.h"
 #include "rcp_builder.h"
+#include "support/test_support.h"
 #include "wav_summary.h"
 
 #include <chrono>
@@ -124,21 +125,8 @@ class ConverterSignalTest : public LauncherFixture {
     }
 };
 
-bool waitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 500 && !done(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
-
-// Gone, or ended and left for init to reap.
-bool isGone(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    std::getline(stat, text);
-    std::size_t nameEnd = text.rfind(')');
-    return text.empty() || (nameEnd != std::string::npos && text.substr(nameEnd + 1, 3) == " Z ");
-}
+using test::isGone;
+using test::waitUntil;
 
 TEST_F(ConverterSignalTest, ASignalToTheLauncherEndsTheConversionToo) {
     for (int sig : {SIGTERM, SIGHUP}) {

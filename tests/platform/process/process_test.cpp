@@ -3,6 +3,7 @@
 // code, 128 + a signal, a reason when it cannot start), and the signals
 // passed on while it runs.
 #include "platform/process/process.h"
+#include "support/test_support.h"
 
 #include <chrono>
 #include <csignal>
@@ -136,21 +137,8 @@ TEST_F(ProcessTest, AProgramThatCannotStartIsReportedWithItsReason) {
     }
 }
 
-bool waitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 500 && !done(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
-
-// Gone, or ended and left for init to reap.
-bool isGone(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    std::getline(stat, text);
-    std::size_t nameEnd = text.rfind(')');
-    return text.empty() || (nameEnd != std::string::npos && text.substr(nameEnd + 1, 3) == " Z ");
-}
+using test::isGone;
+using test::waitUntil;
 
 // A runner process, in a process group of its own as a terminal's job is,
 // waits for a child that records its pid and sleeps; the runner writes the
