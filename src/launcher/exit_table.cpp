@@ -7,7 +7,6 @@
 #include <array>
 #include <csignal>
 #include <cstring>
-#include <sys/wait.h>
 
 namespace orventa::launcher {
 namespace {
@@ -43,13 +42,6 @@ std::string outsideCodeMessage(int code) {
         return message + " (signal " + (name != nullptr ? std::string("SIG") + name : "?") + ")";
     }
     return message;
-}
-
-int exitCodeOfStatus(int status) {
-    if (WIFSIGNALED(status)) {
-        return exitValueOfSignal(WTERMSIG(status));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
 } // namespace orventa::launcher

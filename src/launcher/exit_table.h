@@ -26,7 +26,4 @@ ExitRow exitRowOf(int code);
 // The one-line message for a code outside the system's ("orventa: ...").
 std::string outsideCodeMessage(int code);
 
-// A status of waitpid as one exit code: the code, or the signal's code.
-int exitCodeOfStatus(int status);
-
 } // namespace orventa::launcher

@@ -12,11 +12,11 @@
 #include "launcher/key_scripts.h"
 #include "launcher/play_list.h"
 #include "launcher/private_dir.h"
-#include "launcher/spawn.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/message_text.h"
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
+#include "platform/process/process.h"
 #include "player/player.h"
 
 #include <algorithm>
@@ -187,7 +187,7 @@ int Launcher::setUp(const std::string& startDir, std::string& errorText) {
         (mapPrivateDrive(errorText) != 0 || dos::startDos(errorText) != 0)) {
         return -1;
     }
-    corePath = ownDirectory() + "/orventa-core";
+    corePath = process::ownDirectory() + "/orventa-core";
     const char* screen = std::getenv("ORVENTA_SCREEN");
     headless = screen != nullptr && std::string_view(screen) == "headless";
     if (headless && isSet("ORVENTA_KEYS")) {
@@ -247,7 +247,7 @@ std::string Launcher::playFilePath() const {
 }
 
 int Launcher::runCore(const std::vector<std::string>& args, bool shufflePass) {
-    EnvChanges env;
+    process::EnvChanges env;
     if (scripted) {
         // The shuffle pass reads no keys: it gets an empty script and no dump,
         // and the k-th script stays for the k-th run that shows the list.
@@ -270,10 +270,12 @@ int Launcher::runCore(const std::vector<std::string>& args, bool shufflePass) {
         cwd = dos::hostPathOf(*dosCwd).value_or(cwd);
     }
     std::string errorText;
-    int code = runProgram(corePath, args, cwd, env, errorText);
+    std::vector<std::string> argv = {corePath};
+    argv.insert(argv.end(), args.begin(), args.end());
+    int code = process::runProcess({argv, cwd, env, {}, {}, {}}, errorText);
     restoreTerminal();
     if (code < 0) {
-        std::fprintf(stderr, "%s\n", errorText.c_str());
+        std::fprintf(stderr, "orventa: %s\n", errorText.c_str());
         return NOT_RUN;
     }
     return code;

@@ -7,20 +7,15 @@
 
 #include "catalogue/song_bytes.h"
 #include "platform/dos/dos.h"
+#include "platform/process/process.h"
 #include "player/smf_file.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace orventa::player {
 namespace {
@@ -33,66 +28,18 @@ bool isDirectory(const std::string& path) {
     return !path.empty() && std::filesystem::is_directory(path, ignored);
 }
 
-std::vector<char*> pointersTo(std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    for (std::string& text : texts) {
-        pointers.push_back(text.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-std::vector<std::string> environmentWithHome(const std::string& home) {
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!std::string_view(*entry).starts_with("HOME=")) {
-            env.emplace_back(*entry);
-        }
-    }
-    env.push_back("HOME=" + home);
-    return env;
-}
-
-// Runs the program with stdin from /dev/null and stdout and stderr to
-// logPath, the signals the launcher ignores back at their defaults. Its exit
-// code, 128 + the signal that ended it, or -1 with errno when it did not start.
-int runLogged(std::vector<std::string> args, const std::string& logPath, const std::string& home) {
-    std::vector<std::string> envTexts = environmentWithHome(home);
-    std::vector<char*> argv = pointersTo(args);
-    std::vector<char*> envp = pointersTo(envTexts);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE}) {
-        sigaddset(&defaults, sig);
-    }
-    sigset_t noMask;
-    sigemptyset(&noMask);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &noMask);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = 0;
-    int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (failed != 0) {
-        errno = failed;
-        return -1;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return -1;
-        }
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+// Runs the program with stdin from /dev/null and stdout and stderr to a new
+// log at logPath: its exit code, 128 + the signal that ended it, or -1 with
+// errorText when it did not start.
+int runLogged(std::vector<std::string> args, const std::string& logPath, const std::string& home,
+              std::string& errorText) {
+    process::ProcessStart start;
+    start.argv = std::move(args);
+    start.env = {{"HOME", home}};
+    start.input.kind = process::StandardStream::Kind::DevNull;
+    start.output = {process::StandardStream::Kind::NewFile, logPath};
+    start.errors.kind = process::StandardStream::Kind::SameAsOutput;
+    return process::runProcess(start, errorText);
 }
 
 void putBigEndian(std::string& out, uint32_t value) {
@@ -279,12 +226,11 @@ int ConvertedSong::convert(const std::string& timidity, const std::string& songH
     dir = pattern;
     std::string smfPath = dir + "/" + CONVERTED_NAME;
     std::string logPath = dir + "/" + LOG_NAME;
-    int code =
-        runLogged({timidity, "-idqq", "-x", "", "-Om", "-o", smfPath, songHostPath}, logPath, dir);
+    int code = runLogged({timidity, "-idqq", "-x", "", "-Om", "-o", smfPath, songHostPath}, logPath,
+                         dir, errorText);
     keepLog = true;
     std::string messages = " (TiMidity++'s messages: " + logPath + ")";
     if (code < 0) {
-        errorText = "cannot start " + timidity + ": " + std::strerror(errno);
         return 1;
     }
     if (code != 0) {

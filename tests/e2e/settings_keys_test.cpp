@@ -2,6 +2,7 @@
 // a changed format filter lists the folder again without the kinds taken
 // out, / reaches an option through its switch name, and M offers the drive
 // mode only while RUVEZEV names the cache directory.
+#include "contract/play_files.h"
 #include "e2e_harness.h"
 
 #include <fstream>
@@ -156,7 +157,7 @@ TEST_F(SettingsKeys, ThePlayCarriesTheSwitchesSet) {
     const std::string muteTrack3 = "@ TAB RETURN RIGHT RIGHT SPACE RETURN ESC RETURN ";
     RunResult played = run({}, setKey + muteTrack3 + "P", tmp);
     ASSERT_EQ(played.exitCode, 1) << played.errorText;
-    std::ifstream in(root / "TMP" / "Orventa$.bat", std::ios::binary);
+    std::ifstream in(root / "TMP" / PLAY_FILE_NAME, std::ios::binary);
     const std::string batch{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_NE(batch.find("peluxv3.exe /E /KT-14 /M3 SONG1.MID\r\n"), std::string::npos) << batch;
     RunResult back = run({"CUR"}, "@ TAB", tmp);

@@ -1,10 +1,16 @@
 // Small helpers that tests of several subsystems share: rows of a screen dump,
-// the lines of a text and the output of a shell command. Header-only, for tests alone.
+// the lines of a text, the output of a shell command and the wait for a
+// process to go. Header-only, for tests alone.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace orventa::test {
@@ -46,6 +52,23 @@ inline std::string shellOutput(const std::string& command) {
     }
     pclose(p);
     return out;
+}
+
+// Whether done() holds within five seconds, asked every 10 ms.
+inline bool waitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+// Gone, or ended and left for init to reap.
+inline bool isGone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    std::size_t nameEnd = text.rfind(')');
+    return text.empty() || (nameEnd != std::string::npos && text.substr(nameEnd + 1, 3) == " Z ");
 }
 
 } // namespace orventa::test
