@@ -5,11 +5,19 @@ SOURCES  = $(shell git ls-files '*.cpp' '*.h')
 FUZZ_SECONDS ?= 30
 MONKEY_KEYS ?= 100000
 
-.PHONY: all build run test test-debug test-asan format format-check fuzz bench package clean
+# Each command first installs the Debian packages it needs that are missing
+# (setup/packages.txt); `make setup` installs those of every group.
+SETUP   := sh setup/setup.sh
+
+.PHONY: all setup build run test test-debug test-asan format format-check fuzz bench package clean
 
 all: build
 
+setup:
+	@$(SETUP)
+
 build:
+	@$(SETUP) build program
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 
@@ -19,7 +27,9 @@ run: build
 	ORVENTA_DRIVES="A=$(CURDIR)/build/debug/demo" PATH="$(CURDIR)/$(BIN):$$PATH" \
 		sh -c 'cd "$(CURDIR)/build/debug/demo" && exec "$(CURDIR)/$(BIN)/orventa"'
 
-test: format-check test-debug test-asan
+test:
+	@$(SETUP) build program test
+	$(MAKE) --no-print-directory format-check test-debug test-asan
 
 test-debug:
 	cmake --preset debug >/dev/null
@@ -40,6 +50,7 @@ format-check:
 # Each fuzz target runs for FUZZ_SECONDS; new finds go to build/fuzz/finds.
 # Then the monkey test drives the sanitizer build with MONKEY_KEYS random keys.
 fuzz:
+	@$(SETUP) build program test fuzz
 	cmake --preset fuzz -DORVENTA_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 	cmake --build --preset fuzz --target fuzz-run
@@ -48,12 +59,14 @@ fuzz:
 	ORVENTA_MONKEY_KEYS=$(MONKEY_KEYS) ctest --preset asan-ubsan -L monkey
 
 bench:
+	@$(SETUP) build program bench
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	cmake --build --preset release --target bench-run
 
 # A Debian package of the release build, in build/release.
 package:
+	@$(SETUP) build program
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	cd build/release && cpack -G DEB

@@ -79,6 +79,97 @@ std::string eseqFile(std::string_view title) {
     return withTextAt(600, 87, title, file);
 }
 
+// A version 2 Recomposer song (.RCP) of four bars in 4/4 at 48 ticks a
+// quarter and 120 beats a minute: a melody, a bass line and a rhythm track.
+// An event is four bytes: a key (or a command), the step to the next event,
+// the gate and the velocity.
+struct RcpEvent {
+    int key;
+    int step;
+    int gate;
+    int velocity;
+};
+
+std::string littleEndian(unsigned value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) {
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    return out;
+}
+
+constexpr int RCP_MEASURE_END = 0xFD;
+constexpr int RCP_TRACK_END = 0xFE;
+constexpr int RCP_PROGRAM = 0xEC;
+constexpr int RCP_RHYTHM_TRACK = 0x80; // in the transposition byte: keys unchanged
+
+std::string rcpTrack(int number, int channel, int transposition,
+                     const std::vector<RcpEvent>& events) {
+    std::string body;
+    for (const RcpEvent& e : events) {
+        body += {static_cast<char>(e.key), static_cast<char>(e.step), static_cast<char>(e.gate),
+                 static_cast<char>(e.velocity)};
+    }
+    body += {static_cast<char>(RCP_TRACK_END), 0, 0, 0};
+    std::string header = littleEndian(static_cast<unsigned>(0x2C + body.size()), 2);
+    header += {static_cast<char>(number),        0, static_cast<char>(channel),
+               static_cast<char>(transposition), 0, 0};
+    return header + withTextAt(36, 0, "", std::string(36, ' ')) + body;
+}
+
+// Notes of the given lengths in ticks (gate a little shorter), a measure end
+// after each 192 ticks; key 0 is a rest.
+std::vector<RcpEvent> rcpBars(int program, const std::vector<std::pair<int, int>>& notes,
+                              int velocity) {
+    std::vector<RcpEvent> events = {{RCP_PROGRAM, 0, program, 0}};
+    int inBar = 0;
+    for (auto [key, ticks] : notes) {
+        events.push_back({key, ticks, key == 0 ? 0 : ticks - ticks / 8, velocity});
+        if ((inBar += ticks) == 192) {
+            events.push_back({RCP_MEASURE_END, 0, 0, 0});
+            inBar = 0;
+        }
+    }
+    return events;
+}
+
+std::string rcpFile(std::string_view title) {
+    std::string head = withTextAt(0x586, 0, "RCM-PC98V2.0(C)COME ON MUSIC\r\n");
+    head.replace(0x20, 64 + 336, 64 + 336, ' ');
+    head.replace(0x20, title.size(), title);
+    head[0x1C0] = 48;  // ticks per quarter, low byte
+    head[0x1C1] = 120; // beats per minute
+    head[0x1C2] = 4;
+    head[0x1C3] = 4;
+    head.replace(0x1C6, 32, 32, ' ');
+    head[0x1E6] = 18; // tracks
+    for (int i = 0; i < 32; ++i) {
+        head.replace(0x206 + i * 16, 14, 14, ' ');
+    }
+    for (int i = 0; i < 8; ++i) {
+        head.replace(0x406 + i * 48, 24, 24, ' ');
+        head.replace(0x406 + i * 48 + 24, 24, 24, '\xF7');
+    }
+    const std::vector<std::pair<int, int>> melody = {
+        {67, 48}, {64, 24}, {67, 24}, {72, 96}, {69, 48}, {67, 48},  {64, 48}, {62, 48},
+        {64, 48}, {67, 48}, {69, 24}, {67, 24}, {64, 48}, {60, 144}, {0, 48}};
+    const std::vector<std::pair<int, int>> bass = {{36, 96}, {43, 96}, {45, 96}, {40, 96},
+                                                   {41, 96}, {43, 96}, {36, 192}};
+    std::vector<std::pair<int, int>> drums;
+    for (int bar = 0; bar < 4; ++bar) {
+        for (int kick : {36, 38}) {
+            drums.insert(drums.end(), {{kick, 24}, {42, 24}, {kick == 36 ? 42 : 46, 24}, {42, 24}});
+        }
+    }
+    std::string song = head + rcpTrack(1, 0, 0, rcpBars(73, melody, 100)) +
+                       rcpTrack(2, 1, 0, rcpBars(33, bass, 90)) +
+                       rcpTrack(3, 9, RCP_RHYTHM_TRACK, rcpBars(0, drums, 80));
+    for (int n = 4; n <= 18; ++n) {
+        song += rcpTrack(n, 0xFF, 0, {});
+    }
+    return song;
+}
+
 struct DemoFile {
     const char* path;
     std::string bytes;
@@ -92,6 +183,9 @@ std::vector<DemoFile> demoFiles() {
     const std::vector<int> sakuraEighths = {2, 2, 4, 2, 2, 4, 2, 2, 2, 2, 2,
                                             1, 1, 4, 2, 2, 2, 2, 2, 1, 1, 4};
     return {
+        // First in the list, so that the first RETURN plays a song.
+        {"AKATOMBO.MID", midiFile(sjis("赤とんぼ"), {60, 69, 69, 67, 69, 72, 74, 72, 69, 67},
+                                  {2, 2, 3, 1, 2, 2, 1, 1, 2, 6})},
         {"MOONLITE.MID", midiFile("Moonlight Walk", scale)},
         {"SAKURA.MID", midiFile(sjis("さくらさくら"), sakura, sakuraEighths)},
         {"BLOCK.STD", std::string(128, '\0') + midiFile(sjis("ブロック付きの標準ファイル"), scale)},
@@ -99,7 +193,7 @@ std::vector<DemoFile> demoFiles() {
          midiFile(sjis("故郷（ふるさと）"), {67, 67, 67, 69, 71, 69, 67, 69, 71, 72, 71},
                   {2, 2, 2, 3, 1, 2, 2, 2, 2, 4, 2})},
         {"HELLO.MM2", withTextAt(64, 24, sjis("ハローミュージック！"))},
-        {"RECOMP.RCP", withTextAt(66, 32, "Recomposed Evening", "RCP demo")},
+        {"RECOMP.RCP", rcpFile("Recomposed Evening")},
         {"RCMONE.MCP", withTextAt(40, 2, sjis("ＲＣＭの小品"))},
         {"MICRO.MMC", withTextAt(40, 2, "Micro Waltz")},
         {"BALLAD.SNG", withTextAt(200, 25, sjis("バラード第一番") + "\r\n")},

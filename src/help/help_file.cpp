@@ -107,10 +107,12 @@ dos::DosFile* openHelpFile(std::string_view startDir) {
     if (dos::DosFile* file = dos::openOnPath(HELP_FILE_NAME, "r")) {
         return file;
     }
-    if (startDir.empty()) {
-        return nullptr;
+    if (!startDir.empty()) {
+        if (dos::DosFile* file = dos::openFile(codepage::joinPath(startDir, HELP_FILE_NAME), "r")) {
+            return file;
+        }
     }
-    return dos::openFile(codepage::joinPath(startDir, HELP_FILE_NAME), "r");
+    return dos::openBesideProgram(HELP_FILE_NAME, "r");
 }
 
 } // namespace orventa

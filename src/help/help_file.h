@@ -47,7 +47,8 @@ constexpr long HELP_FILE_SCAN_MAX = 1024 * 1024;
 LineSource fileLines(dos::DosFile* file);
 
 // The help file opened for reading: found by the program search (current
-// directory, then PATH), else in startDir; nullptr when neither opens.
+// directory, then PATH), else in startDir, else where it was installed beside
+// the program; nullptr when none opens.
 dos::DosFile* openHelpFile(std::string_view startDir);
 
 } // namespace orventa

@@ -13,11 +13,13 @@
 #include "launcher/play_list.h"
 #include "launcher/private_dir.h"
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/message_text.h"
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "platform/process/process.h"
 #include "player/player.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -67,18 +69,32 @@ class LauncherHost : public BatchHost {
     bool messages = false;
 };
 
+bool liesOnADrive(const std::string& hostDir, const std::vector<dos::DriveMount>& mounts) {
+    std::error_code error;
+    std::string dir = std::filesystem::weakly_canonical(hostDir, error).string();
+    return std::any_of(mounts.begin(), mounts.end(), [&](const dos::DriveMount& m) {
+        std::string root = std::filesystem::weakly_canonical(m.hostRoot, error).string();
+        return dir == root || (dir.starts_with(root) && (root == "/" || dir[root.size()] == '/'));
+    });
+}
+
 std::vector<std::string> argumentsOf(const std::string& restart) {
     return restart.empty() ? std::vector<std::string>{} : std::vector<std::string>{restart};
 }
 
 class Launcher {
   public:
-    int setUp(std::string& errorText);
+    // 0, -1 when the session cannot start, or START_DIR_ON_NO_DRIVE; the
+    // message is then in errorText.
+    int setUp(const std::string& startDir, std::string& errorText);
     int session(std::vector<std::string> args);
+
+    static constexpr int START_DIR_ON_NO_DRIVE = -2;
 
   private:
     static constexpr int NOT_RUN = -1;
 
+    int writeDriveTable(std::string& errorText);
     int mapPrivateDrive(std::string& errorText);
     int runCore(const std::vector<std::string>& args, bool shufflePass);
     std::string playFilePath() const;
@@ -91,6 +107,7 @@ class Launcher {
     void holdMessages();
 
     PrivateDir privateDir;
+    std::vector<dos::DriveMount> mounts;
     std::string corePath;
     std::string startHostCwd;
     bool scripted = false;
@@ -102,44 +119,63 @@ class Launcher {
     LauncherHost host;
 };
 
+// The table goes to the core (and to the launcher's own DOS layer) as a drives
+// file, whose lines hold any path, ';' and ',' included.
+int Launcher::writeDriveTable(std::string& errorText) {
+    std::string path = privateDir.hostPath() + "/drives";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << dos::drivesFileText(mounts);
+    out.close();
+    if (!out) {
+        errorText = "orventa: cannot write the drive table " + path;
+        return -1;
+    }
+    setenv("ORVENTA_DRIVES_FILE", path.c_str(), 1);
+    unsetenv("ORVENTA_DRIVES");
+    return 0;
+}
+
+// The private directory as the last free drive letter, named in TMP.
 int Launcher::mapPrivateDrive(std::string& errorText) {
     std::string tmpHost = privateDir.hostPath() + "/tmp";
     std::error_code made;
     std::filesystem::create_directory(tmpHost, made);
     std::filesystem::permissions(tmpHost, std::filesystem::perms::owner_all, made);
-    std::string table =
-        isSet("ORVENTA_DRIVES") ? std::getenv("ORVENTA_DRIVES") : "A=" + startHostCwd;
-    std::string ignored;
-    std::optional<std::vector<dos::DriveMount>> mounts = dos::parseDriveTable(table, ignored);
-    if (!mounts || tmpHost.find_first_of(";,") != std::string::npos) {
-        // startDos reports a bad table; a directory the table cannot name leaves
-        // TMP unset, and the core then uses its start directory.
-        if (!isSet("ORVENTA_DRIVES") && startHostCwd.find_first_of(";,") != std::string::npos) {
-            errorText = "orventa: the working directory " + startHostCwd +
-                        " cannot be drive A: (its path holds ';' or ',')";
-            return -1;
-        }
-        return 0;
-    }
     for (char letter = 'Z'; letter >= 'A'; --letter) {
-        bool used = false;
-        for (const dos::DriveMount& mount : *mounts) {
-            used = used || mount.letter == letter;
-        }
-        if (!used) {
-            std::string drives = table + ";" + letter + "=" + tmpHost;
-            setenv("ORVENTA_DRIVES", drives.c_str(), 1);
+        if (std::none_of(mounts.begin(), mounts.end(),
+                         [letter](const dos::DriveMount& m) { return m.letter == letter; })) {
+            mounts.push_back({letter, tmpHost, false});
             setenv("TMP", tmpHost.c_str(), 1);
-            return 0;
+            return writeDriveTable(errorText);
         }
     }
     return 0;
 }
 
-int Launcher::setUp(std::string& errorText) {
+int Launcher::setUp(const std::string& startDir, std::string& errorText) {
     std::error_code cwdError;
-    startHostCwd = std::filesystem::current_path(cwdError).string();
+    startHostCwd = startDir.empty() ? std::filesystem::current_path(cwdError).string() : startDir;
     if (privateDir.create(errorText) != 0) {
+        return -1;
+    }
+    std::optional<dos::DriveTable> table = dos::configuredDriveTable(errorText);
+    if (!table) {
+        errorText = "orventa: " + errorText;
+        return -1;
+    }
+    mounts = table->origin.empty() ? std::vector<dos::DriveMount>{{'A', startHostCwd, false}}
+                                   : table->mounts;
+    if (!liesOnADrive(startHostCwd, mounts)) {
+        errorText = "orventa: " + std::string(startDir.empty() ? "the working directory " : "") +
+                    codepage::escapedControls(startHostCwd) + " lies on no drive of " +
+                    codepage::escapedControls(table->origin);
+        return startDir.empty() ? -1 : START_DIR_ON_NO_DRIVE;
+    }
+    if (writeDriveTable(errorText) != 0) {
+        return -1;
+    }
+    if (chdir(startHostCwd.c_str()) != 0) {
+        errorText = "orventa: cannot enter " + startHostCwd;
         return -1;
     }
     if (dos::startDos(errorText) != 0) {
@@ -327,12 +363,13 @@ int Launcher::session(std::vector<std::string> args) {
 
 } // namespace
 
-int runLauncher(const std::vector<std::string>& coreArgs) {
+int runLauncher(const std::string& startDir, const std::vector<std::string>& coreArgs) {
     Launcher launcher;
     std::string errorText;
-    if (launcher.setUp(errorText) != 0) {
+    if (int set = launcher.setUp(startDir, errorText); set != 0) {
         std::fprintf(stderr, "%s\n", errorText.c_str());
-        return exitValue(ExitCode::StartFailed);
+        return set == Launcher::START_DIR_ON_NO_DRIVE ? USAGE_ERROR
+                                                      : exitValue(ExitCode::StartFailed);
     }
     return launcher.session(coreArgs);
 }

@@ -10,10 +10,15 @@
 
 namespace orventa::launcher {
 
+// The launcher's code for a command line it cannot take.
+constexpr int USAGE_ERROR = 2;
+
 // Runs the whole session and returns the launcher's exit code: 0 after the
 // quit, the core's code when it is not one of the system's (with a message on
 // stderr), ScriptsUsedUp when the headless key scripts are used up,
-// StartFailed when the session cannot start.
-int runLauncher(const std::vector<std::string>& coreArgs);
+// StartFailed when the session cannot start, USAGE_ERROR when startDir (an
+// absolute host directory, or empty for the working directory) lies on no
+// drive of the configured table. Without a table, drive A: is startDir.
+int runLauncher(const std::string& startDir, const std::vector<std::string>& coreArgs);
 
 } // namespace orventa::launcher

@@ -49,7 +49,29 @@ struct DriveMount {
 std::optional<std::vector<DriveMount>> parseDriveTable(std::string_view text,
                                                        std::string& errorText);
 
-// Start-up: the drive table from ORVENTA_DRIVES (without it drive A: is the
+// The drives file syntax: one drive a line, "LETTER [removable] = PATH", the
+// path being the rest of the line with its outer blanks trimmed (so it may
+// hold blanks, ';' and ','); '#' lines and empty lines are passed over. The
+// entries in letter order, or nullopt with "FILE:LINE: reason" in errorText.
+std::optional<std::vector<DriveMount>>
+parseDrivesFile(std::string_view text, std::string_view fileName, std::string& errorText);
+
+// A table in the drives file syntax, which parseDrivesFile reads back.
+std::string drivesFileText(const std::vector<DriveMount>& mounts);
+
+// The drive table the user configured: ORVENTA_DRIVES when set, else the
+// file ORVENTA_DRIVES_FILE names, else the user's drives file
+// ($XDG_CONFIG_HOME/orventa/drives, by default ~/.config/orventa/drives) when
+// it exists. origin names where it came from, empty (and no mounts) when none
+// is configured. nullopt with a one-line reason that names the origin (and
+// the line) when the table is bad or a named file cannot be read.
+struct DriveTable {
+    std::string origin;
+    std::vector<DriveMount> mounts;
+};
+std::optional<DriveTable> configuredDriveTable(std::string& errorText);
+
+// Start-up: the configured drive table (without one, drive A: is the
 // host working directory), then the current drive and directory from the
 // host working directory. Returns 0; -1 for a bad table (or a fixed drive
 // whose directory is missing); -2 when the host working directory lies on no
@@ -273,5 +295,13 @@ std::optional<std::string> getEnv(std::string_view name);
 // a reading mode ("r", "rt" or "rb"); nullptr when none exists, when that one
 // does not open, or for any other mode.
 DosFile* openOnPath(std::string_view fileName, const char* mode);
+
+// The real host directory of the running executable (no trailing slash).
+std::optional<std::string> ownHostDirectory();
+
+// The files installed with the program: fileName (an 8.3 name) in the real
+// directory of the running executable, else in ../share/orventa from there,
+// opened with a reading mode; nullptr when neither has it.
+DosFile* openBesideProgram(std::string_view fileName, const char* mode);
 
 } // namespace orventa::dos

@@ -131,26 +131,25 @@ int startDos(std::string& errorText) {
         errorText = "orventa: the working directory cannot be read";
         return -2;
     }
-    const char* table = std::getenv("ORVENTA_DRIVES");
-    if (table == nullptr) {
+    std::string reason;
+    std::optional<DriveTable> table = configuredDriveTable(reason);
+    if (!table) {
+        errorText = "orventa: " + codepage::escapedControls(reason);
+        return -1;
+    }
+    if (table->origin.empty()) {
         mountDrive('A', cwd);
-    } else {
-        std::string reason;
-        auto mounts = parseDriveTable(table, reason);
-        if (!mounts) {
-            errorText = "orventa: ORVENTA_DRIVES: " + codepage::escapedControls(reason);
+    }
+    for (const auto& m : table->mounts) {
+        mountDrive(m.letter, m.hostRoot, m.removable);
+        struct stat st;
+        bool present =
+            stat(state.drives[m.letter - 'A'].hostRoot.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        if (!m.removable && !present) {
+            errorText = "orventa: " + codepage::escapedControls(table->origin) + ": drive " +
+                        std::string(1, m.letter) + ": " + codepage::escapedControls(m.hostRoot) +
+                        " is not a directory";
             return -1;
-        }
-        for (const auto& m : *mounts) {
-            mountDrive(m.letter, m.hostRoot, m.removable);
-            struct stat st;
-            bool present = stat(state.drives[m.letter - 'A'].hostRoot.c_str(), &st) == 0 &&
-                           S_ISDIR(st.st_mode);
-            if (!m.removable && !present) {
-                errorText = "orventa: ORVENTA_DRIVES: drive " + std::string(1, m.letter) + ": " +
-                            codepage::escapedControls(m.hostRoot) + " is not a directory";
-                return -1;
-            }
         }
     }
     for (int d = 0; d < DRIVE_COUNT; ++d) {
@@ -162,7 +161,10 @@ int startDos(std::string& errorText) {
     auto dosCwd = dosPathOfHost(cwd);
     if (!dosCwd) {
         errorText = "orventa: the working directory " + codepage::escapedControls(cwd) +
-                    " lies on no drive of ORVENTA_DRIVES, or is too deep for a DOS path";
+                    " lies on no drive of " +
+                    (table->origin.empty() ? std::string("the table")
+                                           : codepage::escapedControls(table->origin)) +
+                    ", or is too deep for a DOS path";
         return -2;
     }
     setCurrentDrive((*dosCwd)[0] - 'A');

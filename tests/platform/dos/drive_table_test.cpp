@@ -54,6 +54,7 @@ class StartDos : public DosFixture {};
 
 TEST_F(StartDos, WithoutATableDriveAIsTheWorkingDirectory) {
     ScopedEnv drives("ORVENTA_DRIVES", nullptr);
+    ScopedEnv config("XDG_CONFIG_HOME", host("no config").c_str());
     ScopedHostCwd cwd(root);
     std::string error;
     ASSERT_EQ(startDos(error), 0) << error;
