@@ -5,6 +5,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
+#include "player/midi_port.h"
 #include "player/now_playing.h"
 #include "player/player_switches.h"
 #include "player/recomposer_song.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -37,6 +39,11 @@ constexpr int WAV_TAIL_FRAMES_MAX = 3 * SAMPLE_RATE;
 constexpr int LIVE_TAIL_FRAMES_MAX = SAMPLE_RATE;
 constexpr int SILENCE = 64;
 constexpr int SCREEN_UPDATE_MS = 50;
+// How often the clock that times a MIDI port is read.
+constexpr auto PORT_TIMING_STEP = std::chrono::microseconds(250);
+// The signals that end the program while a port plays: the port is
+// released before the signal does what it did.
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr uint16_t KEY_ESC = 0x001B;
 constexpr uint16_t KEY_SPACE = 0x3420;
 
@@ -103,7 +110,8 @@ bool interactive(const AudioChoice& audio, const PlayerSwitches& switches) {
     const char* screen = std::getenv("ORVENTA_SCREEN");
     bool headless = screen != nullptr && std::string_view(screen) == "headless";
     return !headless && !switches.hideScreen && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) &&
-           (audio.output == AudioOutput::Auto || audio.output == AudioOutput::Null);
+           (audio.output == AudioOutput::Auto || audio.output == AudioOutput::Null ||
+            audio.output == AudioOutput::Midi);
 }
 
 bool silent(const int16_t* stereo, int frames) {
@@ -234,6 +242,88 @@ int playLive(SongPlayback& playback, const AudioChoice& audio, const PlayerSwitc
     return code;
 }
 
+volatile std::sig_atomic_t endingSignal = 0;
+
+void onEndingSignal(int sig) {
+    endingSignal = sig;
+}
+
+// Catches the ending signals while it lives; a signal caught is raised again
+// as the program had it, once the port is quiet.
+class EndingSignals {
+  public:
+    EndingSignals() {
+        endingSignal = 0;
+        struct sigaction catcher {};
+        catcher.sa_handler = onEndingSignal;
+        sigemptyset(&catcher.sa_mask);
+        for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
+            sigaction(ENDING_SIGNALS[i], nullptr, &saved[i]);
+            if (saved[i].sa_handler != SIG_IGN) {
+                sigaction(ENDING_SIGNALS[i], &catcher, nullptr);
+            }
+        }
+    }
+    ~EndingSignals() {
+        for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
+            sigaction(ENDING_SIGNALS[i], &saved[i], nullptr);
+        }
+        if (endingSignal != 0) {
+            raise(endingSignal);
+        }
+    }
+    EndingSignals(const EndingSignals&) = delete;
+    EndingSignals& operator=(const EndingSignals&) = delete;
+
+  private:
+    std::array<struct sigaction, std::size(ENDING_SIGNALS)> saved{};
+};
+
+// The silent synthesizer renders as the clock goes, so that the file player
+// sends each event at its time.
+void timeByClock(SongPlayback& playback, const std::atomic<int>& stopCode) {
+    int16_t block[BLOCK_FRAMES * 2];
+    auto start = std::chrono::steady_clock::now();
+    long long frames = 0;
+    while (stopCode.load() == -1 && endingSignal == 0 && !playback.songEnded()) {
+        auto now = std::chrono::steady_clock::now();
+        long long due = std::chrono::duration_cast<std::chrono::microseconds>(now - start).count() *
+                        PORT_TIMING_RATE / 1000000;
+        while (frames < due) {
+            int step = static_cast<int>(std::min<long long>(due - frames, BLOCK_FRAMES));
+            playback.render(block, step);
+            frames += step;
+        }
+        std::this_thread::sleep_for(PORT_TIMING_STEP);
+    }
+}
+
+// The reset, the song, and on every way out the port left quiet.
+int playToPort(SongPlayback& playback, MidiPort& port, const AudioChoice& audio,
+               const PlayerSwitches& switches, const NowPlayingText& text) {
+    EndingSignals signals;
+    port.sendReset(switches, resetPauseMs(std::getenv("ORVENTA_MIDI_RESET_MS")));
+    std::atomic<int> stopCode{-1};
+    std::atomic<bool> done{false};
+    playback.startRendering();
+    int code = PLAYED;
+    if (!interactive(audio, switches)) {
+        timeByClock(playback, stopCode);
+    } else {
+        std::thread timer([&] {
+            timeByClock(playback, stopCode);
+            done = true;
+        });
+        code =
+            watchSong(playback, text, switches, [&] { return done.load() || endingSignal != 0; });
+        stopCode = code;
+        timer.join();
+    }
+    playback.stop();
+    port.releaseAll();
+    return code;
+}
+
 bool extensionIsOneOf(std::string_view ext, const auto& list) {
     for (std::string_view listed : list) {
         if (ext.size() == listed.size() &&
@@ -299,11 +389,38 @@ int prepareSong(const std::string& dosPath, ConvertedSong& converted, PreparedSo
     return PLAYED;
 }
 
+int playSongToPort(const std::string& dosPath, const PreparedSong& song,
+                   const PlayerSwitches& switches, const AudioChoice& audio,
+                   const NowPlayingText& text) {
+    MidiPort port;
+    std::string errorText;
+    if (port.open(audio.midiPort, errorText) != 0) {
+        say(dosPath, errorText);
+        return NO_OUTPUT;
+    }
+    SongPlayback playback;
+    int opened = playback.openForPort(port, std::string_view(song.bytes).substr(song.info.offset),
+                                      song.info, switches, errorText);
+    if (opened != 0) {
+        say(dosPath, errorText);
+        return opened;
+    }
+    return playToPort(playback, port, audio, switches, text);
+}
+
 int playSong(const std::string& dosPath, const PlayerSwitches& switches, const AudioChoice& audio) {
     ConvertedSong converted;
     PreparedSong song;
     if (prepareSong(dosPath, converted, song) != PLAYED) {
         return NOT_PLAYABLE;
+    }
+    NowPlayingText text{song.sjisTitle, dosPath, joined(switches.applied),
+                        joined(switches.notApplied)};
+    if (!switches.notApplied.empty() && !interactive(audio, switches)) {
+        say(dosPath, "not applied here: " + hostText(text.notApplied));
+    }
+    if (audio.output == AudioOutput::Midi) {
+        return playSongToPort(dosPath, song, switches, audio, text);
     }
     std::string font = soundFontPath();
     if (font.empty()) {
@@ -319,11 +436,6 @@ int playSong(const std::string& dosPath, const PlayerSwitches& switches, const A
         say(dosPath, errorText);
         return opened;
     }
-    NowPlayingText text{song.sjisTitle, dosPath, joined(switches.applied),
-                        joined(switches.notApplied)};
-    if (!switches.notApplied.empty() && !interactive(audio, switches)) {
-        say(dosPath, "not applied here: " + hostText(text.notApplied));
-    }
     if (audio.output == AudioOutput::Wav) {
         return playToWav(playback, audio, dosPath);
     }
@@ -335,18 +447,21 @@ int playSong(const std::string& dosPath, const PlayerSwitches& switches, const A
 AudioChoice audioChoiceOf(const char* value) {
     std::string_view text = value != nullptr ? value : "";
     if (text.empty() || text == "auto") {
-        return {AudioOutput::Auto, {}};
+        return {AudioOutput::Auto, {}, {}};
     }
     if (text == "null") {
-        return {AudioOutput::Null, {}};
+        return {AudioOutput::Null, {}, {}};
     }
     if (text == "none") {
-        return {AudioOutput::None, {}};
+        return {AudioOutput::None, {}, {}};
     }
     if (text.starts_with("wav:") && text.size() > 4) {
-        return {AudioOutput::Wav, std::string(text.substr(4))};
+        return {AudioOutput::Wav, std::string(text.substr(4)), {}};
     }
-    return {AudioOutput::Bad, {}};
+    if (text.starts_with("midi:") && text.size() > 5) {
+        return {AudioOutput::Midi, {}, std::string(text.substr(5))};
+    }
+    return {AudioOutput::Bad, {}, {}};
 }
 
 std::string soundFontPath() {
@@ -372,7 +487,7 @@ int runPlayer(std::string_view, const std::vector<std::string>& args) {
         std::fprintf(stderr, "orventa: the player was given no song\n");
         code = NOT_PLAYABLE;
     } else if (audio.output == AudioOutput::Bad) {
-        say(dosPath, "ORVENTA_AUDIO must be auto, null, wav:DIR or none");
+        say(dosPath, "ORVENTA_AUDIO must be auto, null, wav:DIR, midi:PORT or none");
         code = NO_OUTPUT;
     } else if (audio.output != AudioOutput::None) {
         code = playSong(dosPath, switches, audio);

@@ -19,12 +19,14 @@ enum class AudioOutput {
     Null, // "null": real time, no sound
     Wav,  // "wav:DIR": each song rendered at full speed to DIR/NAME.wav
     None, // "none": nothing is synthesized; the call is logged and returns 0
+    Midi, // "midi:PORT": the events go to a MIDI port (midi_port.h names it)
     Bad,  // anything else
 };
 
 struct AudioChoice {
     AudioOutput output = AudioOutput::Auto;
-    std::string wavDir; // host directory, for Wav
+    std::string wavDir;   // host directory, for Wav
+    std::string midiPort; // the port as named, for Midi
 };
 
 AudioChoice audioChoiceOf(const char* value);

@@ -4,6 +4,7 @@
 #include "player/synth_playback.h"
 
 #include "player/event_routing.h"
+#include "player/midi_port.h"
 
 #include <fluidsynth.h>
 
@@ -24,6 +25,18 @@ struct ReverbPreset {
 // Room, Hall, Plate and Delay as the nearest the FluidSynth reverb comes.
 constexpr ReverbPreset REVERB_MODES[] = {
     {0.4, 0.5, 0.6}, {0.8, 0.3, 1.0}, {0.6, 0.1, 0.8}, {0.3, 0.0, 0.2}};
+
+// The file player keeps a SysEx message's data (without F0 and F7) where
+// only a text event's can be read: the type is lent for the read and given
+// back, so a repeat finds the event as it was.
+bool sysexData(fluid_midi_event_t* event, void*& data, int& size) {
+    constexpr int TEXT_EVENT = 0x01;
+    constexpr int SYSEX = 0xF0;
+    fluid_midi_event_set_type(event, TEXT_EVENT);
+    bool read = fluid_midi_event_get_text(event, &data, &size) == FLUID_OK;
+    fluid_midi_event_set_type(event, SYSEX);
+    return read && data != nullptr && size >= 0;
+}
 
 void quietLogs() {
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
@@ -64,12 +77,8 @@ SongPlayback::~SongPlayback() {
     }
 }
 
-int SongPlayback::open(const std::string& soundFontPath, std::string_view smfBytes,
-                       const SmfInfo& smfInfo, const PlayerSwitches& songSwitches,
-                       std::string& errorText) {
+int SongPlayback::newSynth(int sampleRate, std::string& errorText) {
     quietLogs();
-    switches = songSwitches;
-    info = smfInfo;
     settings = new_fluid_settings();
     if (settings == nullptr) {
         errorText = "the synthesizer cannot start";
@@ -77,10 +86,37 @@ int SongPlayback::open(const std::string& soundFontPath, std::string_view smfByt
     }
     fluid_settings_setstr(settings, "player.timing-source", "sample");
     fluid_settings_setint(settings, "synth.lock-memory", 0);
-    fluid_settings_setnum(settings, "synth.sample-rate", SAMPLE_RATE);
+    fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+    if (port != nullptr) {
+        fluid_settings_setint(settings, "synth.reverb.active", 0);
+        fluid_settings_setint(settings, "synth.chorus.active", 0);
+    }
     synth = new_fluid_synth(settings);
     if (synth == nullptr) {
         errorText = "the synthesizer cannot start";
+        return 3;
+    }
+    return 0;
+}
+
+int SongPlayback::loadSong(std::string_view smfBytes, std::string& errorText) {
+    player = new_fluid_player(synth);
+    if (player == nullptr || fluid_player_add_mem(player, smfBytes.data(), smfBytes.size()) != 0) {
+        errorText = "FluidSynth cannot read the song";
+        return 1;
+    }
+    fluid_player_set_playback_callback(player, onEvent, this);
+    fluid_player_set_loop(player, switches.repeatCount);
+    fluid_player_set_tempo(player, FLUID_PLAYER_TEMPO_INTERNAL, tempoFactor(switches));
+    return 0;
+}
+
+int SongPlayback::open(const std::string& soundFontPath, std::string_view smfBytes,
+                       const SmfInfo& smfInfo, const PlayerSwitches& songSwitches,
+                       std::string& errorText) {
+    switches = songSwitches;
+    info = smfInfo;
+    if (newSynth(SAMPLE_RATE, errorText) != 0) {
         return 3;
     }
     if (fluid_synth_sfload(synth, soundFontPath.c_str(), 1) == FLUID_FAILED) {
@@ -93,15 +129,18 @@ int SongPlayback::open(const std::string& soundFontPath, std::string_view smfByt
         fluid_synth_sysex(synth, reset, length, nullptr, nullptr, nullptr, 0);
     }
     applyReverb(synth, switches);
-    player = new_fluid_player(synth);
-    if (player == nullptr || fluid_player_add_mem(player, smfBytes.data(), smfBytes.size()) != 0) {
-        errorText = "FluidSynth cannot read the song";
-        return 1;
+    return loadSong(smfBytes, errorText);
+}
+
+int SongPlayback::openForPort(MidiPort& midiPort, std::string_view smfBytes, const SmfInfo& smfInfo,
+                              const PlayerSwitches& songSwitches, std::string& errorText) {
+    switches = songSwitches;
+    info = smfInfo;
+    port = &midiPort;
+    if (newSynth(PORT_TIMING_RATE, errorText) != 0) {
+        return 3;
     }
-    fluid_player_set_playback_callback(player, onEvent, this);
-    fluid_player_set_loop(player, switches.repeatCount);
-    fluid_player_set_tempo(player, FLUID_PLAYER_TEMPO_INTERNAL, tempoFactor(switches));
-    return 0;
+    return loadSong(smfBytes, errorText);
 }
 
 void SongPlayback::startPlayer() {
@@ -211,12 +250,46 @@ int SongPlayback::onEvent(void* data, fluid_midi_event_t* event) {
     return static_cast<SongPlayback*>(data)->forward(event);
 }
 
+// The display and the report count what the port gets as they count what
+// the synthesizer gets; text and other meta events stay in the song.
+int SongPlayback::sendToPort(const MidiEvent& routed, fluid_midi_event_t* event) {
+    if (routed.type == 0xF0) {
+        void* data = nullptr;
+        int size = 0;
+        if (sysexData(event, data, size)) {
+            port->sendSysex(static_cast<const uint8_t*>(data), static_cast<std::size_t>(size));
+        }
+        return FLUID_OK;
+    }
+    if (!isChannelEvent(routed.type)) {
+        return FLUID_OK;
+    }
+    const bool noteOn = routed.type == 0x90 && routed.data2 > 0;
+    if (noteOn && seekTarget > 0 && !seekAsked) {
+        return FLUID_OK;
+    }
+    if (noteOn) {
+        int none = -1;
+        firstNote.compare_exchange_strong(none, routed.channel << 8 | routed.data1);
+        ++notes[routed.channel];
+        ++activity[routed.channel];
+    }
+    if (routed.type == 0x80 || routed.type == 0x90) {
+        keepNote(routed.channel, routed.data1, noteOn);
+    }
+    port->sendEvent(routed);
+    return FLUID_OK;
+}
+
 int SongPlayback::forward(fluid_midi_event_t* event) {
     const std::optional<MidiEvent> routed =
         routeEvent(switches, {fluid_midi_event_get_type(event), fluid_midi_event_get_channel(event),
                               fluid_midi_event_get_key(event), fluid_midi_event_get_value(event)});
     if (!routed) {
         return FLUID_OK;
+    }
+    if (port != nullptr) {
+        return sendToPort(*routed, event);
     }
     if (!isChannelEvent(routed->type)) {
         return fluid_synth_handle_midi_event(synth, event);

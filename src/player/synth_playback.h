@@ -1,10 +1,11 @@
 // One song on one FluidSynth synthesizer: its MIDI file player, and the
 // playback callback through which every event passes on its way to the
-// synthesizer, where the mute mask, the channel map and the key transpose
-// are applied. Tempo, fast forward and repeat use the file player's own
+// synthesizer or a MIDI port, where the mute mask, the channel map and the
+// key transpose are applied. Tempo, fast forward and repeat use the file player's own
 // calls. The song's bytes are never rewritten.
 #pragma once
 
+#include "player/event_routing.h"
 #include "player/player_switches.h"
 #include "player/smf_file.h"
 
@@ -24,6 +25,11 @@ typedef struct _fluid_midi_event_t fluid_midi_event_t;
 namespace orventa::player {
 
 constexpr int SAMPLE_RATE = 44100;
+// The silent synthesizer that times a song for a MIDI port renders blocks of
+// 64 frames: at this rate its events leave within 0.67 ms of their time.
+constexpr int PORT_TIMING_RATE = 96000;
+
+class MidiPort;
 
 // The notes kept in a report, for tests; a longer song keeps its first ones.
 constexpr std::size_t NOTES_SENT_MAX = 256;
@@ -56,6 +62,10 @@ class SongPlayback {
     // synthesizer or the sound font cannot be had (message in errorText).
     int open(const std::string& soundFontPath, std::string_view smfBytes, const SmfInfo& info,
              const PlayerSwitches& switches, std::string& errorText);
+    // The same for a MIDI port: the synthesizer needs no sound font and
+    // only keeps the time; the events go to port, which outlives this.
+    int openForPort(MidiPort& port, std::string_view smfBytes, const SmfInfo& info,
+                    const PlayerSwitches& switches, std::string& errorText);
     // Plays through the system's audio (FluidSynth's default driver): 0, or
     // 3 when no output opens.
     int startWithAudioDriver(std::string& errorText);
@@ -81,11 +91,15 @@ class SongPlayback {
     int forward(fluid_midi_event_t* event);
     void keepNote(int channel, int key, bool on);
     void startPlayer();
+    int newSynth(int sampleRate, std::string& errorText);
+    int loadSong(std::string_view smfBytes, std::string& errorText);
+    int sendToPort(const MidiEvent& routed, fluid_midi_event_t* event);
 
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
     fluid_audio_driver_t* driver = nullptr;
+    MidiPort* port = nullptr;
     PlayerSwitches switches;
     SmfInfo info;
     std::array<std::atomic<uint32_t>, CHANNELS> activity{};

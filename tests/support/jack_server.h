@@ -1,0 +1,173 @@
+// A JACK server of a test's own on the dummy driver, and a receiving MIDI
+// port on it that keeps what arrives with its arrival time. The server has
+// its own name, is made the default of this process (JACK_DEFAULT_SERVER)
+// and is stopped with the fixture; it dies with the test if the test dies.
+// Header-only, for tests and benchmarks.
+#pragma once
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <jack/jack.h>
+#include <mutex>
+#include <rtmidi/RtMidi.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace orventa::test {
+
+inline void quietJack(const char*) {}
+
+// jackd on PATH, or empty.
+inline std::string jackdPath() {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        std::string dir = dirs.substr(start, end == std::string::npos ? end : end - start);
+        std::string candidate = (dir.empty() ? "." : dir) + "/jackd";
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+class JackServer {
+  public:
+    static constexpr int SAMPLE_RATE = 48000;
+
+    explicit JackServer(int periodFrames = 32)
+        : name("orventa-test-" + std::to_string(getpid())), period(periodFrames) {
+        jack_set_error_function(quietJack);
+        jack_set_info_function(quietJack);
+        std::string jackd = jackdPath();
+        if (jackd.empty()) {
+            whyNot = "jackd is not installed (Debian's jackd2)";
+            return;
+        }
+        std::string periodText = std::to_string(period);
+        std::string rateText = std::to_string(SAMPLE_RATE);
+        pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            int devNull = ::open("/dev/null", O_WRONLY);
+            dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+            execl(jackd.c_str(), "jackd", "-n", name.c_str(), "-d", "dummy", "-r", rateText.c_str(),
+                  "-p", periodText.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (pid < 0 || !waitReady()) {
+            whyNot = "jackd " + name + " did not start";
+            return;
+        }
+        setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+    }
+
+    ~JackServer() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    JackServer(const JackServer&) = delete;
+    JackServer& operator=(const JackServer&) = delete;
+
+    bool running() const { return whyNot.empty(); }
+
+    // The period's length, for what a benchmark reports.
+    double periodMs() const { return 1000.0 * period / SAMPLE_RATE; }
+
+    std::string name;
+    std::string whyNot; // empty while it runs
+
+  private:
+    bool waitReady() {
+        for (int i = 0; i < 500; ++i) {
+            jack_status_t status{};
+            jack_client_t* client =
+                jack_client_open("orventa-test-wait",
+                                 static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                 &status, name.c_str());
+            if (client != nullptr) {
+                jack_client_close(client);
+                return true;
+            }
+            int state = 0;
+            if (waitpid(pid, &state, WNOHANG) == pid) {
+                pid = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    int period;
+    pid_t pid = -1;
+};
+
+// A message as it arrived: milliseconds since the receiver opened.
+struct ReceivedMidi {
+    double ms;
+    std::vector<uint8_t> bytes;
+};
+
+// The input port "orventa-receiver:in" on the default JACK server; SysEx
+// is kept, clock and active sensing are not.
+class MidiReceiver {
+  public:
+    static constexpr const char* PORT_NAME = "orventa-receiver:in";
+
+    MidiReceiver() : in(RtMidi::UNIX_JACK, "orventa-receiver") {
+        in.ignoreTypes(false, true, true);
+        in.setCallback(onMessage, this);
+        in.openVirtualPort("in");
+    }
+
+    std::vector<ReceivedMidi> received() {
+        std::lock_guard lock(guard);
+        return messages;
+    }
+
+    // Whether count messages have come within timeoutMs.
+    bool waitFor(std::size_t count, int timeoutMs = 5000) {
+        for (int waited = 0; waited < timeoutMs; waited += 5) {
+            if (received().size() >= count) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return received().size() >= count;
+    }
+
+  private:
+    static void onMessage(double, std::vector<unsigned char>* message, void* data) {
+        auto* self = static_cast<MidiReceiver*>(data);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                              self->opened)
+                        .count();
+        std::lock_guard lock(self->guard);
+        self->messages.push_back({ms, {message->begin(), message->end()}});
+    }
+
+    std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
+    RtMidiIn in;
+    std::mutex guard;
+    std::vector<ReceivedMidi> messages;
+};
+
+} // namespace orventa::test
