@@ -1,6 +1,7 @@
 // The orventa command: the launcher's options, then the session.
 #include "launcher/launcher.h"
 #include "platform/codepage/sjis_text.h"
+#include "player/midi_port.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,12 +19,13 @@ constexpr const char* HELP_TEXT =
     "by default. ALL starts in all-drive mode, CUR in the start directory.\n"
     "\n"
     "  -h, --help  this text\n"
+    "  --ports     the MIDI ports ORVENTA_AUDIO=midi:PORT can name\n"
     "  --version   the version\n"
     "\n"
     "Drives: ORVENTA_DRIVES, else ~/.config/orventa/drives (one drive a line,\n"
     "LETTER [removable] = PATH). Environment: TMP, TEMP, RUVEZEV, P_VER,\n"
-    "ORVENTA_AUDIO (auto, null, wav:DIR, none), ORVENTA_SOUNDFONT,\n"
-    "ORVENTA_PLAYER_LOG. See orventa(1).\n";
+    "ORVENTA_AUDIO (auto, null, wav:DIR, midi:PORT, none), ORVENTA_SOUNDFONT,\n"
+    "ORVENTA_MIDI_RESET_MS, ORVENTA_PLAYER_LOG. See orventa(1).\n";
 
 struct CommandLine {
     std::string startDir;              // absolute, or empty for the working directory
@@ -62,6 +64,19 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     return line;
 }
 
+// One port a line, as a PORT can name it; 1 when there is none.
+int listPorts() {
+    orventa::player::MidiPortList list = orventa::player::listMidiPorts();
+    for (const orventa::player::MidiPortEntry& entry : list.ports) {
+        std::printf("%s\n", orventa::player::portLine(entry).c_str());
+    }
+    if (list.ports.empty()) {
+        std::fprintf(stderr, "orventa: no MIDI output port: %s\n", list.missing.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +84,9 @@ int main(int argc, char** argv) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::printf("%s\n%s", USAGE_LINE, HELP_TEXT);
         return 0;
+    }
+    if (args.size() == 1 && args[0] == "--ports") {
+        return listPorts();
     }
     if (args.size() == 1 && args[0] == "--version") {
         std::printf("orventa %s\n", ORVENTA_VERSION);

@@ -85,27 +85,35 @@ void addPorts(RtMidiOut& out, bool jack, std::vector<MidiPortEntry>& ports) {
     }
 }
 
+// What a system adds to the list, or why it adds nothing.
+void addSystem(RtMidiOut* out, bool jack, const std::string& absent, MidiPortList& list,
+               std::string& missing) {
+    std::size_t before = list.ports.size();
+    if (out != nullptr) {
+        addPorts(*out, jack, list.ports);
+    }
+    if (list.ports.size() == before) {
+        std::string why = out == nullptr ? absent
+                                         : std::string("no port on the ") +
+                                               (jack ? "JACK server" : "ALSA sequencer");
+        missing += (missing.empty() ? "" : ", ") + why;
+    }
+}
+
 OpenSystems openSystems() {
     OpenSystems systems;
-    std::string missing;
     if (access(ALSA_SEQUENCER, R_OK | W_OK) == 0) {
         systems.alsa = outputOf(RtMidi::LINUX_ALSA);
-    }
-    if (systems.alsa != nullptr) {
-        addPorts(*systems.alsa, false, systems.list.ports);
-    } else {
-        missing = std::string("no ALSA sequencer (") + ALSA_SEQUENCER + ")";
     }
     if (jackServerRuns()) {
         systems.jack = outputOf(RtMidi::UNIX_JACK);
     }
-    if (systems.jack != nullptr) {
-        addPorts(*systems.jack, true, systems.list.ports);
-    } else {
-        missing += std::string(missing.empty() ? "" : ", ") + "no JACK server";
-    }
+    std::string missing;
+    addSystem(systems.alsa.get(), false, std::string("no ALSA sequencer (") + ALSA_SEQUENCER + ")",
+              systems.list, missing);
+    addSystem(systems.jack.get(), true, "no JACK server", systems.list, missing);
     if (systems.list.ports.empty()) {
-        systems.list.missing = missing.empty() ? "no output port" : missing;
+        systems.list.missing = missing;
     }
     return systems;
 }
