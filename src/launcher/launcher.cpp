@@ -26,7 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -54,8 +53,9 @@ class LauncherHost : public BatchHost {
         messages = messages || code == NOT_PLAYABLE || code == NO_OUTPUT;
         return code;
     }
+    // A song batch file is outside text: its ECHO must not drive the terminal.
     void echo(std::string_view sjisText) override {
-        std::printf("%s\n", hostText(sjisText).c_str());
+        std::printf("%s\n", codepage::escapedControls(hostText(sjisText)).c_str());
         std::fflush(stdout);
     }
     void report(std::string_view sjisLine) override {
@@ -191,15 +191,15 @@ int Launcher::setUp(const std::string& startDir, std::string& errorText) {
     const char* screen = std::getenv("ORVENTA_SCREEN");
     headless = screen != nullptr && std::string_view(screen) == "headless";
     if (headless && isSet("ORVENTA_KEYS")) {
-        std::ifstream in(std::getenv("ORVENTA_KEYS"), std::ios::binary);
-        if (!in) {
-            errorText =
-                std::string("orventa: cannot read the key scripts ") + std::getenv("ORVENTA_KEYS");
+        const char* keysPath = std::getenv("ORVENTA_KEYS");
+        std::string problem;
+        std::optional<std::string> text = readKeyFile(keysPath, problem);
+        if (!text) {
+            errorText = "orventa: cannot read the key scripts " +
+                        codepage::escapedControls(keysPath) + ": " + problem;
             return -1;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        scripts = splitKeyScripts(text.str());
+        scripts = splitKeyScripts(*text);
         scripted = true;
         dumpBase = isSet("ORVENTA_DUMP") ? std::getenv("ORVENTA_DUMP") : "";
         std::error_code made;

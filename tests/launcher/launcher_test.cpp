@@ -212,6 +212,40 @@ TEST_F(LauncherTest, HeadlessRunsTakeOneKeyScriptEach) {
         << log[1];
 }
 
+// As the core ends on its own script: one line, and no run of the core.
+TEST_F(LauncherTest, AKeyFileThatCannotBeReadWhole) {
+    fs::create_directory(root / "keydir");
+    std::ofstream(root / "large") << "RETURN";
+    fs::resize_file(root / "large", (16u << 20) + 1);
+    struct Case {
+        const char* label;
+        fs::path keys;
+        const char* why;
+    } cases[] = {
+        {"a device without end", "/dev/zero", "larger than 16 MB"},
+        {"a directory", root / "keydir", "Is a directory"},
+        {"a file over the bound", root / "large", "larger than 16 MB"},
+    };
+    setRuns({"0"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LauncherRun result = run("", "ORVENTA_KEYS=" + c.keys.string());
+        EXPECT_EQ(result.exitCode, exitValue(ExitCode::StartFailed));
+        EXPECT_EQ(result.output, "orventa: cannot read the key scripts " + c.keys.string() + ": " +
+                                     c.why + "\n");
+        EXPECT_FALSE(fs::exists(root / "core/log"));
+    }
+}
+
+TEST_F(LauncherTest, EchoShowsControlCharactersEscaped) {
+    setRuns({"2\nECHO \x1b]0;owned\x07 title\x1b[2J\norventa.exe CUR\n", "0"});
+    LauncherRun result = run();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find("\\x1b]0;owned\\x07 title\\x1b[2J\n"), std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
+}
+
 TEST_F(LauncherTest, HelpAndVersion) {
     LauncherRun help = run("--help");
     EXPECT_EQ(help.exitCode, 0);
