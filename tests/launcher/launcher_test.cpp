@@ -246,6 +246,27 @@ TEST_F(LauncherTest, EchoShowsControlCharactersEscaped) {
     EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
 }
 
+TEST_F(LauncherTest, APlayerLogThatCannotBeWrittenSaysSoOnce) {
+    fs::create_directory(root / "logdir");
+    struct Case {
+        const char* label;
+        fs::path log;
+        const char* why;
+    } cases[] = {
+        {"a directory", root / "logdir", "Is a directory"},
+        {"in a missing folder", root / "missing/player.log", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove(root / "core/log");
+        setRuns({"1\n" + std::string(PLAY_LIST), "0"});
+        LauncherRun result = run("", "ORVENTA_PLAYER_LOG=" + c.log.string());
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.output,
+                  "orventa: the player log " + c.log.string() + " is not written: " + c.why + "\n");
+    }
+}
+
 TEST_F(LauncherTest, HelpAndVersion) {
     LauncherRun help = run("--help");
     EXPECT_EQ(help.exitCode, 0);
