@@ -169,30 +169,37 @@ TEST_F(LauncherTest, ATemporaryDirectoryOnNoDriveGetsThePrivateOneInstead) {
     }
 }
 
+// The launcher leads a process group of its own here, as a shell's job does.
 TEST_F(LauncherTest, ThePrivateDirectoryGoesAlsoWhenTheLauncherIsKilled) {
-    setRuns({"sleep"});
-    std::string command =
-        "cd " + (root / "drive").string() +
-        " && exec env -u TMP -u TEMP ORVENTA_DRIVES=A=" + (root / "drive").string() +
-        " FAKE_CORE_DIR=" + (root / "core").string() + " " + (root / "bin/orventa").string() +
-        " >/dev/null 2>&1 & echo $!";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    int launcher = 0;
-    ASSERT_EQ(std::fscanf(pipe, "%d", &launcher), 1);
-    pclose(pipe);
-    auto waitUntil = [](const std::function<bool()>& done) {
-        for (int i = 0; i < 200 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
-    };
-    ASSERT_TRUE(waitUntil([&] { return !coreLog().empty(); }));
-    std::string privateHost = fieldOf(coreLog(), "host")[0];
-    int core = std::stoi(fieldOf(coreLog(), "pid")[0]);
-    EXPECT_TRUE(fs::exists(privateHost));
-    kill(launcher, SIGKILL);
-    EXPECT_TRUE(waitUntil([&] { return !fs::exists(privateHost); })) << privateHost;
-    kill(core, SIGKILL);
+    for (bool wholeGroup : {false, true}) {
+        SCOPED_TRACE(wholeGroup ? "its process group killed" : "the launcher killed");
+        fs::remove(root / "core/log");
+        setRuns({"sleep"});
+        std::string command =
+            "cd " + (root / "drive").string() +
+            " && exec setsid env -u TMP -u TEMP ORVENTA_DRIVES=A=" + (root / "drive").string() +
+            " FAKE_CORE_DIR=" + (root / "core").string() + " " + (root / "bin/orventa").string() +
+            " >/dev/null 2>&1 & echo $!";
+        std::FILE* pipe = popen(command.c_str(), "r");
+        int launcher = 0;
+        ASSERT_EQ(std::fscanf(pipe, "%d", &launcher), 1);
+        pclose(pipe);
+        auto waitUntil = [](const std::function<bool()>& done) {
+            for (int i = 0; i < 200 && !done(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return done();
+        };
+        ASSERT_TRUE(waitUntil([&] { return !coreLog().empty(); }));
+        std::string privateHost = fieldOf(coreLog(), "host")[0];
+        int core = std::stoi(fieldOf(coreLog(), "pid")[0]);
+        EXPECT_TRUE(fs::exists(privateHost));
+        ASSERT_EQ(getpgid(launcher), launcher);
+        kill(wholeGroup ? -launcher : launcher, SIGKILL);
+        EXPECT_TRUE(waitUntil([&] { return !fs::exists(privateHost); })) << privateHost;
+        EXPECT_TRUE(waitUntil([&] { return kill(core, 0) != 0; })) << "the core outlives it";
+        kill(core, SIGKILL);
+    }
 }
 
 TEST_F(LauncherTest, HeadlessRunsTakeOneKeyScriptEach) {
