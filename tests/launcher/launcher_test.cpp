@@ -1,6 +1,7 @@
 // The launcher as a process, with a fake core beside it: the exit-code table
 // row by row, the shuffle pass, the play file of an earlier run, the private
 // temporary directory and headless key scripts across runs.
+#include "launcher/launcher.h"
 #include "launcher_fixture.h"
 
 #include <chrono>
@@ -200,6 +201,41 @@ TEST_F(LauncherTest, ThePrivateDirectoryGoesAlsoWhenTheLauncherIsKilled) {
         EXPECT_TRUE(waitUntil([&] { return kill(core, 0) != 0; })) << "the core outlives it";
         kill(core, SIGKILL);
     }
+}
+
+// A second launcher on the same TMP would play the first one's lists; it
+// ends at once, and once the first has ended the directory is free again.
+TEST_F(LauncherTest, ASecondLauncherOnTheSameTemporaryDirectoryIsRefused) {
+    fs::create_directory(root / "drive/TEMP");
+    const std::string tmp = "TMP=" + (root / "drive/TEMP").string();
+    setRuns({"sleep"});
+    std::string command = "cd " + (root / "drive").string() + " && exec env " + tmp +
+                          " ORVENTA_DRIVES=A=" + (root / "drive").string() +
+                          " FAKE_CORE_DIR=" + (root / "core").string() + " " +
+                          (root / "bin/orventa").string() + " >/dev/null 2>&1 & echo $!";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    int first = 0;
+    ASSERT_EQ(std::fscanf(pipe, "%d", &first), 1);
+    pclose(pipe);
+    for (int i = 0; i < 200 && coreLog().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(coreLog().size(), 1u);
+    LauncherRun second = run("", tmp);
+    EXPECT_EQ(second.exitCode, PLAY_DIR_IN_USE);
+    EXPECT_EQ(second.output, "orventa: another orventa uses the temporary directory " +
+                                 (root / "drive/TEMP").string() +
+                                 " (TMP): end that one first, or give this one a TMP of its own\n");
+    EXPECT_EQ(coreLog().size(), 1u) << "no second core";
+    int core = std::stoi(fieldOf(coreLog(), "pid")[0]);
+    kill(first, SIGTERM);
+    for (int i = 0; i < 200 && kill(first, 0) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(core, SIGKILL);
+    fs::remove(root / "core/log");
+    setRuns({"0"});
+    EXPECT_EQ(run("", tmp).exitCode, 0);
 }
 
 TEST_F(LauncherTest, HeadlessRunsTakeOneKeyScriptEach) {
