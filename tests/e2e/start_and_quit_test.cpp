@@ -348,7 +348,11 @@ TEST_F(Orventa, NamesTheScreenCannotDrawAreListedByAlias) {
 // Codes without a glyph (the IBM extensions, the user area) are blank, but
 // as wide as any two-byte code, so the separators after them stay in place.
 TEST_F(Orventa, TitlesTheScreenCannotDrawKeepTheirColumns) {
-    writeSmf("IBM.MID", "A\xFA\x40" "B\xF0\x9F" "C\xFC\xFC", NOON_1995_03_01);
+    writeSmf("IBM.MID",
+             "A\xFA\x40"
+             "B\xF0\x9F"
+             "C\xFC\xFC",
+             NOON_1995_03_01);
     RunResult r = run({}, "");
     ASSERT_EQ(r.exitCode, SCRIPT_USED_UP) << r.errorText;
     EXPECT_EQ(

@@ -121,7 +121,8 @@ TEST_F(TitleChanges, NothingWrittenForAFileTheWriterDoesNotTake) {
 // A sparse file of any size is read only up to the bound, and left as it was.
 TEST_F(TitleChanges, ASongLargerThanAnyRealSongIsNotChanged) {
     test::FixtureDrives::write(root / "HUGE.MID", smfSong(metaEvent(0x03, "Huge")));
-    for (std::uintmax_t size : {std::uintmax_t{REWRITTEN_SONG_BYTES_MAX} + 1, std::uintmax_t{10} << 30}) {
+    for (std::uintmax_t size :
+         {std::uintmax_t{REWRITTEN_SONG_BYTES_MAX} + 1, std::uintmax_t{10} << 30}) {
         SCOPED_TRACE(size);
         fs::resize_file(root / "HUGE.MID", size);
         EXPECT_EQ(runTitleWriter(songAt("A:\\HUGE.MID"), TitleFormat::Smf, titleWritten),

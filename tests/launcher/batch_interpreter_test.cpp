@@ -103,8 +103,8 @@ TEST_F(BatchInterpreterTest, NestedFilesWithNoSongPlayedStopAtTheWorkBound) {
     BatchInterpreter interpreter(host);
     EXPECT_EQ(interpreter.runFile("L1.BAT").end, BatchEnd::Stopped);
     ASSERT_EQ(host.reports.size(), 1u);
-    EXPECT_TRUE(host.reports[0].ends_with(
-        ": stopped: batch files run 100000 lines with no song played"))
+    EXPECT_TRUE(
+        host.reports[0].ends_with(": stopped: batch files run 100000 lines with no song played"))
         << host.reports[0];
 
     // Songs that play keep a long run going.

@@ -274,8 +274,8 @@ TEST_F(LauncherTest, AKeyFileThatCannotBeReadWhole) {
         SCOPED_TRACE(c.label);
         LauncherRun result = run("", "ORVENTA_KEYS=" + c.keys.string());
         EXPECT_EQ(result.exitCode, exitValue(ExitCode::StartFailed));
-        EXPECT_EQ(result.output, "orventa: cannot read the key scripts " + c.keys.string() + ": " +
-                                     c.why + "\n");
+        EXPECT_EQ(result.output,
+                  "orventa: cannot read the key scripts " + c.keys.string() + ": " + c.why + "\n");
         EXPECT_FALSE(fs::exists(root / "core/log"));
     }
 }

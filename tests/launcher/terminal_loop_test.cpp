@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <iterator>
 #include <set>
-#include <csignal>
 #include <sstream>
 #include <thread>
 

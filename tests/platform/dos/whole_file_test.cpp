@@ -276,14 +276,15 @@ TEST_F(WholeFiles, AListingRemovesTheTemporariesOfWritersThatAreGone) {
     const std::string dead = ".orventa-" + std::to_string(gone);
     const std::string live = ".orventa-" + std::to_string(getppid());
     makeDir("SONGS");
-    for (const std::string& name : std::vector<std::string>{dead + "-0.tmp", dead + "-1.tmp", dead + "-2.old",
-                                    live + "-0.tmp", ".orventa-x-0.tmp", "SONG.MID"}) {
+    for (const std::string& name :
+         std::vector<std::string>{dead + "-0.tmp", dead + "-1.tmp", dead + "-2.old",
+                                  live + "-0.tmp", ".orventa-x-0.tmp", "SONG.MID"}) {
         makeFile("SONGS/" + name, "bytes");
     }
     FindData found;
     ASSERT_EQ(findFirst("A:\\SONGS\\*.*", 0, found), 0);
     EXPECT_EQ(hostNames("SONGS"), (std::set<std::string>{dead + "-2.old", live + "-0.tmp",
-                                                          ".orventa-x-0.tmp", "SONG.MID"}));
+                                                         ".orventa-x-0.tmp", "SONG.MID"}));
 }
 
 } // namespace
