@@ -54,13 +54,15 @@ class LauncherHost : public BatchHost {
         messages = messages || code == NOT_PLAYABLE || code == NO_OUTPUT;
         return code;
     }
-    // A song batch file is outside text: its ECHO must not drive the terminal.
+    // A song batch file is outside text: neither its ECHO nor a line of it
+    // that is reported may drive the terminal.
     void echo(std::string_view sjisText) override {
         std::printf("%s\n", codepage::escapedControls(hostText(sjisText)).c_str());
         std::fflush(stdout);
     }
     void report(std::string_view sjisLine) override {
-        std::fprintf(stderr, "orventa: %s\n", hostText(sjisLine).c_str());
+        std::fprintf(stderr, "orventa: %s\n",
+                     codepage::escapedControls(hostText(sjisLine)).c_str());
         messages = true;
     }
     // Whether messages were written since the last call.

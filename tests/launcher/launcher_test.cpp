@@ -280,11 +280,13 @@ TEST_F(LauncherTest, AKeyFileThatCannotBeReadWhole) {
     }
 }
 
-TEST_F(LauncherTest, EchoShowsControlCharactersEscaped) {
-    setRuns({"2\nECHO \x1b]0;owned\x07 title\x1b[2J\norventa.exe CUR\n", "0"});
+TEST_F(LauncherTest, EchoAndReportedLinesShowControlCharactersEscaped) {
+    setRuns({"2\nECHO \x1b]0;owned\x07 title\x1b[2J\ndel \x1b[?1049h\norventa.exe CUR\n", "0"});
     LauncherRun result = run();
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.output.find("\\x1b]0;owned\\x07 title\\x1b[2J\n"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find(":2: not run: del \\x1b[?1049h\n"), std::string::npos)
         << result.output;
     EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
 }
