@@ -3,6 +3,7 @@
 #include "player/player.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/message_text.h"
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "player/now_playing.h"
@@ -15,9 +16,11 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -89,13 +92,28 @@ void logCall(int code, const std::string& dosPath, const std::vector<std::string
     }
     std::string line = std::to_string(code) + "\t" + hostText(dosPath) + "\t" +
                        hostText(joined(given)) + "\t" + hostText(joined(switches.applied)) + "\n";
+    // One write per line keeps lines whole when calls share the log. A log
+    // that fails says so once, not once a song.
+    static bool failureShown = false;
+    std::string problem;
     int fd = open(logPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        // One write per line keeps lines whole when calls share the log.
-        if (write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-            std::fprintf(stderr, "orventa: the player log %s is not written whole\n", logPath);
+    if (fd < 0) {
+        problem = std::strerror(errno);
+    } else {
+        ssize_t written = write(fd, line.data(), line.size());
+        if (written < 0) {
+            problem = std::strerror(errno);
+        } else if (static_cast<std::size_t>(written) != line.size()) {
+            problem = "written in part";
         }
-        close(fd);
+        if (close(fd) != 0 && problem.empty()) {
+            problem = std::strerror(errno);
+        }
+    }
+    if (!problem.empty() && !failureShown) {
+        failureShown = true;
+        std::fprintf(stderr, "orventa: the player log %s is not written: %s\n",
+                     codepage::escapedControls(logPath).c_str(), problem.c_str());
     }
 }
 

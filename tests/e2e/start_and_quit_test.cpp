@@ -345,6 +345,21 @@ TEST_F(Orventa, NamesTheScreenCannotDrawAreListedByAlias) {
         " 0002 │ _~1     .MID │ Taka                             │ 1995/03/01 │ 12:00:00 |\n");
 }
 
+// Codes without a glyph (the IBM extensions, the user area) are blank, but
+// as wide as any two-byte code, so the separators after them stay in place.
+TEST_F(Orventa, TitlesTheScreenCannotDrawKeepTheirColumns) {
+    writeSmf("IBM.MID",
+             "A\xFA\x40"
+             "B\xF0\x9F"
+             "C\xFC\xFC",
+             NOON_1995_03_01);
+    RunResult r = run({}, "");
+    ASSERT_EQ(r.exitCode, SCRIPT_USED_UP) << r.errorText;
+    EXPECT_EQ(
+        charRows(r.dump, 4, 4),
+        " 0001 │ IBM     .MID │ A  B  C                          │ 1995/03/01 │ 12:00:00 |\n");
+}
+
 TEST_F(Orventa, ShuffleArgumentEndsAtOnceWithFour) {
     writeSongs(".", 1);
     RunResult r = run({"3"}, "", {{"TMP", root.string()}});

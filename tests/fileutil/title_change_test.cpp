@@ -118,6 +118,20 @@ TEST_F(TitleChanges, NothingWrittenForAFileTheWriterDoesNotTake) {
     EXPECT_EQ(hostNames(root).size(), std::size(cases) - 2) << "no backup, no temporary";
 }
 
+// A sparse file of any size is read only up to the bound, and left as it was.
+TEST_F(TitleChanges, ASongLargerThanAnyRealSongIsNotChanged) {
+    test::FixtureDrives::write(root / "HUGE.MID", smfSong(metaEvent(0x03, "Huge")));
+    for (std::uintmax_t size :
+         {std::uintmax_t{REWRITTEN_SONG_BYTES_MAX} + 1, std::uintmax_t{10} << 30}) {
+        SCOPED_TRACE(size);
+        fs::resize_file(root / "HUGE.MID", size);
+        EXPECT_EQ(runTitleWriter(songAt("A:\\HUGE.MID"), TitleFormat::Smf, titleWritten),
+                  TitleChange::NotChanged);
+        EXPECT_EQ(fs::file_size(root / "HUGE.MID"), size);
+        EXPECT_EQ(hostNames(root), std::set<std::string>{"HUGE.MID"});
+    }
+}
+
 // The title window pads the typed title to L; ESC gives 27 and no title.
 TEST_F(TitleChanges, TitleWindowPadsTheNewTitle) {
     pc98::startHeadless("=Blue RETURN");

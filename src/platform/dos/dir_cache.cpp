@@ -2,7 +2,10 @@
 // name, with the DOS names, attributes and DOS time stamps of its entries.
 // A listing is trusted until a caller validates it against the directory's
 // modification time, or until the system itself changes the directory.
+// Listing a directory removes the temporaries of whole-file writers that were
+// killed: the next title change, cache build or start there finds none.
 #include "platform/dos/dos_state.h"
+#include "platform/dos/file_seam.h"
 #include "platform/dos/short_names.h"
 
 #include <algorithm>
@@ -117,6 +120,10 @@ bool readEntries(const std::string& hostDir, std::vector<Found>& found, struct s
     while (dirent* d = readdir(dir)) {
         std::string_view name = d->d_name;
         if (name == "." || name == "..") {
+            continue;
+        }
+        if (name[0] == '.' && isOrphanedTemp(name) &&
+            fileSeam().deleteHost(joinHost(hostDir, d->d_name).c_str()) == 0) {
             continue;
         }
         struct stat st;
