@@ -7,6 +7,7 @@
 #include "platform/codepage/message_text.h"
 #include "platform/pc98/size_notice.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <ncursesw/curses.h>
@@ -101,6 +102,10 @@ int gatherClearByte(int c) {
     return c;
 }
 
+// A type every terminal emulator of today understands, named to a user whose
+// TERM cannot draw a full screen (dumb, as editors' shells set it).
+constexpr const char* SUGGESTED_TERMINAL_TYPE = "xterm-256color";
+
 // Cursor placing and screen clearing: ncurses starts all the same on a
 // terminal that lacks them, and the cells come out as one run of text.
 constexpr const char* NEEDED_CAPABILITIES[] = {"cup", "clear"};
@@ -130,9 +135,11 @@ std::unique_ptr<TerminalRenderer> TerminalRenderer::open(const char* termType, s
     set_term(terminal);
     if (std::string missing = missingCapabilities(); !missing.empty()) {
         const char* name = termType != nullptr ? termType : std::getenv("TERM");
-        std::fprintf(
-            stderr, "orventa: the terminal type %s cannot draw a full screen (it lacks %s)\n",
-            codepage::escapedControls(name != nullptr ? name : "").c_str(), missing.c_str());
+        std::fprintf(stderr,
+                     "orventa: the terminal type %s cannot draw a full screen (it lacks %s); "
+                     "run it with TERM=%s or your terminal's own type\n",
+                     codepage::escapedControls(name != nullptr ? name : "").c_str(),
+                     missing.c_str(), SUGGESTED_TERMINAL_TYPE);
         endwin();
         delscreen(terminal);
         return nullptr;
@@ -183,7 +190,25 @@ void TerminalRenderer::resume() {
 
 bool TerminalRenderer::tooSmall() const {
     set_term(terminal_);
-    return LINES < VRAM_ROWS || COLS < VRAM_COLUMNS;
+    return LINES < MIN_TERMINAL_ROWS || COLS < VRAM_COLUMNS;
+}
+
+bool TerminalRenderer::shortTerminal() const {
+    return LINES < VRAM_ROWS;
+}
+
+// The row shown last takes image row 24; image row 25 stays blank and is
+// never drawn, so a change of the row shown redraws one terminal row.
+void TerminalRenderer::placeShortTerminalRow() {
+    if (!shortTerminal()) {
+        return;
+    }
+    constexpr int LAST = (VRAM_ROWS - 2) * VRAM_COLUMNS;
+    constexpr int HIDDEN = (VRAM_ROWS - 1) * VRAM_COLUMNS;
+    if (shortTerminalRow_ == VRAM_ROWS) {
+        std::copy_n(image_.begin() + HIDDEN, VRAM_COLUMNS, image_.begin() + LAST);
+    }
+    std::fill_n(image_.begin() + HIDDEN, VRAM_COLUMNS, TermCell{});
 }
 
 void TerminalRenderer::invalidate() {
@@ -218,6 +243,7 @@ void TerminalRenderer::present(const TextVram& vram, int cursorOffset, bool curs
     }
     noticeShown_ = false;
     buildScreenImage(vram, true, image_);
+    placeShortTerminalRow();
     for (int i = 0; i < VRAM_CELLS; ++i) {
         if (image_[i].continuation) {
             continue;
@@ -239,6 +265,9 @@ void TerminalRenderer::drawCell(int index) {
     const TermCell& cell = image_[index];
     int y = index / VRAM_COLUMNS;
     int x = index % VRAM_COLUMNS;
+    if (y >= LINES) {
+        return;
+    }
     CursesAttr attr = cursesAttrOf(cell.attr);
     wchar_t text[3] = {static_cast<wchar_t>(cell.glyph.base), static_cast<wchar_t>(cell.glyph.mark),
                        0};
@@ -274,6 +303,12 @@ void TerminalRenderer::showSizeNotice() {
 
 void TerminalRenderer::placeCursor(int cursorOffset, bool cursorShown) {
     int cell = cursorOffset / 2;
+    if (shortTerminal() && cell / VRAM_COLUMNS >= VRAM_ROWS - 2) {
+        // On the row shown last, or on the row left out.
+        cell = cell / VRAM_COLUMNS + 1 == shortTerminalRow_
+                   ? (VRAM_ROWS - 2) * VRAM_COLUMNS + cell % VRAM_COLUMNS
+                   : -1;
+    }
     if (!cursorShown || cell < 0 || cell >= VRAM_CELLS) {
         curs_set(0);
         leaveok(stdscr, TRUE);

@@ -191,6 +191,7 @@ void stopTerminal() {
 
 void presentTerminal() {
     takeTerminalBack();
+    terminalBackend.renderer->setShortTerminalRow(layerState.shortTerminalRow);
     terminalBackend.renderer->present(layerState.vram, layerState.cursorOffset,
                                       layerState.cursorShown);
 }

@@ -189,7 +189,7 @@ TEST_F(TerminalTest, TypedJapaneseReachesTheConsoleAsShiftJis) {
 
 TEST_F(TerminalTest, SmallTerminalShowsANoticeKeysStillCountAndTheScreenComesBack) {
     shellOutput(tmux() + " resize-window -x 70 -y 30");
-    EXPECT_TRUE(waitFor(5, "needs a terminal of 80 x 25 (this one is 70 x 30). Enlarge it,"))
+    EXPECT_TRUE(waitFor(5, "needs a terminal of 80 x 24 (this one is 70 x 30). Enlarge it,"))
         << pane();
     EXPECT_EQ(paneLines()[1], "or press ESC until asked, then Y to quit.");
     EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
@@ -210,7 +210,7 @@ TEST_F(TerminalTest, AScreenPresentedWithoutKeyReadsComesBackWhenTheTerminalGrow
     sendKeys("F2");
     ASSERT_TRUE(waitFor(5, "tick")) << pane();
     shellOutput(tmux() + " resize-window -x 70 -y 30");
-    EXPECT_TRUE(waitFor(5, "needs a terminal of 80 x 25")) << pane();
+    EXPECT_TRUE(waitFor(5, "needs a terminal of 80 x 24")) << pane();
     shellOutput(tmux() + " resize-window -x 80 -y 25");
     EXPECT_TRUE(waitFor(5, "frame")) << pane();
     EXPECT_TRUE(waitFor(5, "tick")) << pane();
@@ -306,8 +306,9 @@ TEST_F(TmuxTest, ALostTerminalEndsTheProgramWithItsOwnCode) {
 TEST_F(TmuxTest, TerminalThatCannotPlaceTheCursorIsRefusedAndLeftAsItWas) {
     startProbe("TERM=dumb");
     EXPECT_TRUE(waitFor(5, "ended 2, terminal modes same")) << pane();
-    EXPECT_NE(pane().find("orventa: the terminal type dumb cannot draw a full screen (it lacks cup "
-                          "and clear)"),
+    // -J: the message is longer than the pane is wide.
+    EXPECT_NE(pane("-J").find("orventa: the terminal type dumb cannot draw a full screen (it lacks "
+                              "cup and clear); run it with TERM=xterm-256color"),
               std::string::npos)
         << pane();
     EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
