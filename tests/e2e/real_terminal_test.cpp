@@ -69,9 +69,16 @@ TEST_F(RealTerminal, ShowsTheListAndQuitsCleanly) {
     // The two-cell characters keep every later column in its place.
     EXPECT_EQ(lineOf(screen, 5), " 0002 │ SAKURA  .MID │ さくら                           │ "
                                  "1995/03/01 │ 12:00:00");
-    // The bar: the first song's row in reverse video (black on cyan).
-    std::string coloured = lineOf(pane("-e"), 4);
-    EXPECT_NE(coloured.find("\x1b[30m"), std::string::npos) << coloured;
+    // The bar: the first song's row filled with red, its glyphs in the
+    // terminal's background (its reverse, set on the row above and kept).
+    std::string styled = pane("-e");
+    std::string before = styled.substr(0, styled.find(" 0001 "));
+    EXPECT_EQ(before.substr(before.size() - 5), "\x1b[31m") << before;
+    auto last = [&before](const char* sgr) {
+        size_t at = before.rfind(sgr);
+        return at == std::string::npos ? -1L : static_cast<long>(at);
+    };
+    EXPECT_GT(last("\x1b[7m"), std::max(last("\x1b[0m"), last("\x1b[27m"))) << before;
 
     terminal.sendKeys("Escape");
     ASSERT_TRUE(waitFor("Yes")) << pane();

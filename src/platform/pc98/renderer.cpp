@@ -1,10 +1,9 @@
-// Attribute bytes become colour pairs: a normal cell is its colour on the
-// terminal's background; a reverse cell is black on its colour (the PC-9801
-// has no background colour, reverse fills the cell), never the terminal's
-// reverse, whose look depends on the terminal's colours.
+// Attribute bytes become colour pairs and video attributes by the rules of
+// cell_colours.h, chosen by what the terminal can do.
 #include "platform/pc98/renderer.h"
 
 #include "platform/codepage/message_text.h"
+#include "platform/pc98/cell_colours.h"
 #include "platform/pc98/size_notice.h"
 
 #include <algorithm>
@@ -20,43 +19,32 @@
 namespace orventa::pc98 {
 namespace {
 
-constexpr short PC98_TO_CURSES[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_RED,    COLOR_MAGENTA,
-                                     COLOR_GREEN, COLOR_CYAN, COLOR_YELLOW, COLOR_WHITE};
-
-// Pairs 1-7: colour n on the background; 8-15: black on colour n - 8;
-// 16: black on the background.
-constexpr short PAIR_REVERSE = 8;
-constexpr short PAIR_BLACK = 16;
-
-constexpr uint8_t ATTR_VISIBLE = 0x01;
-constexpr uint8_t ATTR_BLINK = 0x02;
-constexpr uint8_t ATTR_REVERSE = 0x04;
-constexpr uint8_t ATTR_UNDERLINE = 0x08;
-
-// Reverse by colour on a terminal without colours, so that the list's rows
-// stay apart: a mark (green, cyan) is bold and underlined, the bar (red)
-// reverse, the bar on a marked row (magenta) reverse and underlined.
-constexpr attr_t MONOCHROME_REVERSE[8] = {A_REVERSE,
-                                          A_REVERSE,
-                                          A_REVERSE,
-                                          A_REVERSE | A_UNDERLINE,
-                                          A_BOLD | A_UNDERLINE,
-                                          A_BOLD | A_UNDERLINE,
-                                          A_REVERSE,
-                                          A_REVERSE};
+// The colour rules of the terminal in use and the pair of every colour
+// combination they give, made once when the terminal starts.
+struct ColourPairs {
+    ColourRules rules = ColourRules::monochrome;
+    short pairOf[9][9] = {}; // [foreground + 1][background + 1]
+};
+ColourPairs colourPairs;
 
 void initColourPairs() {
+    colourPairs = ColourPairs{};
     if (!has_colors() || start_color() == ERR) {
         return;
     }
-    short background = use_default_colors() == OK ? -1 : COLOR_BLACK;
-    for (short c = 1; c < 8; ++c) {
-        init_pair(c, PC98_TO_CURSES[c], background);
+    colourPairs.rules =
+        use_default_colors() == OK ? ColourRules::defaultColours : ColourRules::eightColours;
+    short next = 1;
+    for (int attr = 0; attr < 256; ++attr) {
+        CellLook look = cellLookOf(static_cast<uint8_t>(attr), colourPairs.rules);
+        short& pair = colourPairs.pairOf[look.foreground + 1][look.background + 1];
+        bool terminalDefault =
+            look.foreground == DEFAULT_COLOUR && look.background == DEFAULT_COLOUR;
+        if (pair == 0 && !terminalDefault && next < COLOR_PAIRS) {
+            init_pair(next, look.foreground, look.background);
+            pair = next++;
+        }
     }
-    for (short c = 0; c < 8; ++c) {
-        init_pair(static_cast<short>(PAIR_REVERSE + c), COLOR_BLACK, PC98_TO_CURSES[c]);
-    }
-    init_pair(PAIR_BLACK, COLOR_BLACK, background);
 }
 
 struct CursesAttr {
@@ -65,21 +53,18 @@ struct CursesAttr {
 };
 
 CursesAttr cursesAttrOf(uint8_t attr) {
-    if ((attr & ATTR_VISIBLE) == 0) {
-        return {A_NORMAL, 0};
+    CellLook look = cellLookOf(attr, colourPairs.rules);
+    CursesAttr out{A_NORMAL, colourPairs.pairOf[look.foreground + 1][look.background + 1]};
+    if (look.reverse) {
+        out.attrs |= A_REVERSE;
     }
-    int colour = attr >> 5;
-    CursesAttr out{A_NORMAL, static_cast<short>(colour == 0 ? PAIR_BLACK : colour)};
-    if ((attr & ATTR_REVERSE) != 0) {
-        out.pair = static_cast<short>(PAIR_REVERSE + colour);
-        if (!has_colors()) {
-            out.attrs |= MONOCHROME_REVERSE[colour];
-        }
+    if (look.bold) {
+        out.attrs |= A_BOLD;
     }
-    if ((attr & ATTR_BLINK) != 0) {
+    if (look.blink) {
         out.attrs |= A_BLINK;
     }
-    if ((attr & ATTR_UNDERLINE) != 0) {
+    if (look.underline) {
         out.attrs |= A_UNDERLINE;
     }
     return out;

@@ -124,13 +124,15 @@ TEST_F(TerminalTest, TextFrameAndReverseVideoSitInTheirColumns) {
     EXPECT_EQ(lines[6].find("└───"), 9u);
     EXPECT_EQ(lines[10].find("♭ ♯ |"), 4u);
 
-    // Reverse is drawn black on the colour, from the first column on.
+    // White reverse is the terminal's reverse of its own colours, from the
+    // first column on; white text is in its default foreground.
     std::vector<std::string> styled = paneLines("-e");
     size_t text = styled[8].find("反転 REVERSE");
     ASSERT_NE(text, std::string::npos);
-    EXPECT_NE(styled[8].substr(0, text).find("\x1b[47m"), std::string::npos) << styled[8];
-    EXPECT_NE(styled[8].substr(0, text).find("\x1b[30m"), std::string::npos) << styled[8];
-    EXPECT_EQ(styled[1].find("\x1b[47m"), std::string::npos);
+    EXPECT_NE(styled[8].substr(0, text).find("\x1b[7m"), std::string::npos) << styled[8];
+    EXPECT_EQ(styled[8].substr(0, text).find("\x1b[30m"), std::string::npos) << styled[8];
+    EXPECT_EQ(styled[1].find("\x1b[7m"), std::string::npos);
+    EXPECT_EQ(styled[1].find("\x1b[37m"), std::string::npos);
 }
 
 TEST_F(TerminalTest, KeysArriveAsPc98KeyCodes) {
