@@ -196,6 +196,11 @@ void TerminalRenderer::placeShortTerminalRow() {
     std::fill_n(image_.begin() + HIDDEN, VRAM_COLUMNS, TermCell{});
 }
 
+void TerminalRenderer::ringBell() {
+    set_term(terminal_);
+    beep();
+}
+
 void TerminalRenderer::invalidate() {
     sentValid_ = false;
     noticeShown_ = false;

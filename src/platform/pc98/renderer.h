@@ -43,6 +43,8 @@ class TerminalRenderer {
     // Takes the terminal back after the program was stopped and continued:
     // its modes again, and the next present redraws every cell.
     void resume();
+    // The terminal's bell (or its visible bell), at once.
+    void ringBell();
     // Terminal cells written by the last present.
     int cellsSentLastPresent() const { return cellsSent_; }
 

@@ -189,6 +189,16 @@ TEST_F(TerminalTest, TypedJapaneseReachesTheConsoleAsShiftJis) {
     EXPECT_TRUE(waitFor(3, "bytes 93 FA 61")) << pane();
 }
 
+// A character with no Shift-JIS form gives the bell and no byte.
+TEST_F(TerminalTest, TypedCharacterWithoutShiftJisRingsTheBell) {
+    EXPECT_EQ(shellOutput(tmux() + " display-message -p '#{window_bell_flag}'"), "0\n");
+    sendKeys("F1");
+    sendKeys("-l '\xF0\x9F\x98\x80" "a'"); // U+1F600, then a
+    sendKeys("Enter");
+    EXPECT_TRUE(waitFor(3, "bytes 61")) << pane();
+    EXPECT_EQ(shellOutput(tmux() + " display-message -p '#{window_bell_flag}'"), "1\n");
+}
+
 TEST_F(TerminalTest, SmallTerminalShowsANoticeKeysStillCountAndTheScreenComesBack) {
     shellOutput(tmux() + " resize-window -x 70 -y 30");
     EXPECT_TRUE(waitFor(5, "needs a terminal of 80 x 24 (this one is 70 x 30). Enlarge it,"))
