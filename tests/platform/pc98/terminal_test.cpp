@@ -193,7 +193,8 @@ TEST_F(TerminalTest, TypedJapaneseReachesTheConsoleAsShiftJis) {
 TEST_F(TerminalTest, TypedCharacterWithoutShiftJisRingsTheBell) {
     EXPECT_EQ(shellOutput(tmux() + " display-message -p '#{window_bell_flag}'"), "0\n");
     sendKeys("F1");
-    sendKeys("-l '\xF0\x9F\x98\x80" "a'"); // U+1F600, then a
+    sendKeys("-l '\xF0\x9F\x98\x80"
+             "a'"); // U+1F600, then a
     sendKeys("Enter");
     EXPECT_TRUE(waitFor(3, "bytes 61")) << pane();
     EXPECT_EQ(shellOutput(tmux() + " display-message -p '#{window_bell_flag}'"), "1\n");
