@@ -54,6 +54,12 @@ int replaceSongFile(std::string_view songPath, std::string_view oldBytes,
         dos::abandonWholeFile(song);
         return -1;
     }
+    // The old bytes are the song's: the backup is read by whom the song is.
+    if (dos::takePermissionsOf(backup, songPath) != 0) {
+        dos::abandonWholeFile(backup);
+        dos::abandonWholeFile(song);
+        return -1;
+    }
     if (!writeAll(song, newBytes) || !writeAll(backup, oldBytes) || dos::syncWholeFile(song) != 0 ||
         dos::syncWholeFile(backup) != 0) {
         dos::abandonWholeFile(backup);

@@ -34,7 +34,8 @@ std::string backupPathOf(std::string_view songPath);
 
 // 0 when the song holds newBytes and NAME.BAK holds oldBytes, the bytes the
 // song held; -1 when the song still holds its old bytes. The song keeps its
-// host name; a new NAME.BAK gets that DOS name on the host.
+// host name and its permission bits, and NAME.BAK gets the song's; a new
+// NAME.BAK gets that DOS name on the host.
 int replaceSongFile(std::string_view songPath, std::string_view oldBytes,
                     std::string_view newBytes);
 

@@ -183,6 +183,26 @@ TEST_F(Orventa, HelpShowsTheListPageAndGivesTheScreenBack) {
     }
 }
 
+// ORVENTA_HELP_LANG=en: the same page from the English help file installed
+// beside the Japanese one, paged with ROLL DOWN.
+TEST_F(Orventa, HelpInEnglishWhenAskedFor) {
+    writeSongs(".", 2);
+    const fs::path bin = fs::path(coreProgram()).parent_path();
+    const std::map<std::string, std::string> env = {
+        {"ORVENTA_DRIVES", "A=" + root.string() + ";B=" + bin.string()},
+        {"PATH", bin.string()},
+        {"ORVENTA_HELP_LANG", "en"},
+    };
+    RunResult shown = run({}, "HELP", env);
+    ASSERT_EQ(shown.exitCode, SCRIPT_USED_UP) << shown.errorText;
+    EXPECT_NE(charRows(shown.dump, 4, 4).find("The song list"), std::string::npos) << shown.dump;
+    EXPECT_NE(charRows(shown.dump, 5, 5).find("Choose the songs to play"), std::string::npos);
+    RunResult paged = run({}, "HELP ROLLDOWN", env);
+    EXPECT_EQ(charRows(paged.dump, 5, 22).find("Choose the songs to play"), std::string::npos);
+    EXPECT_NE(charRows(paged.dump, 5, 22).find("[Searching and jumping]"), std::string::npos)
+        << paged.dump;
+}
+
 // The session file of a play run: the list in A:\SUB in path mode, the
 // cursor on the third song, repeat mode on, keyTranspose -14, all-drive mode
 // (which the start argument overrides), an empty channel map and tracks 9-16

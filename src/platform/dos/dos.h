@@ -272,6 +272,12 @@ int syncWholeFile(DosFile* file);
 // them fails the whole.
 int commitWholeFiles(std::span<DosFile* const> files);
 
+// The whole file gets the permission bits (read, write, execute) of the
+// existing file at modelDosPath instead of its target's: a copy of a file
+// (a backup) lets read it whom the file lets, no more. 0, or -1 when the
+// model is missing or the host refuses.
+int takePermissionsOf(DosFile* file, std::string_view modelDosPath);
+
 // Closes the stream and removes its temporary; the target is untouched.
 // Frees the stream.
 void abandonWholeFile(DosFile* file);

@@ -201,6 +201,16 @@ DosFile* openWholeFile(std::string_view dosPath, const char* mode) {
     return file;
 }
 
+int takePermissionsOf(DosFile* file, std::string_view modelDosPath) {
+    auto model = resolvePath(modelDosPath, LastComponent::MustExist);
+    struct stat st;
+    if (file == nullptr || !model || stat(model->hostPath.c_str(), &st) != 0 ||
+        fchmod(file->fd, st.st_mode & 0777) != 0) {
+        return -1;
+    }
+    return 0;
+}
+
 int syncWholeFile(DosFile* file) {
     if (file == nullptr || file->error || !flushWrites(file) ||
         fileSeam().syncHost(file->fd) != 0) {

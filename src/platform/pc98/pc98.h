@@ -55,6 +55,11 @@ void hideFunctionKeyRow();
 void showFunctionKeyRow();
 bool functionKeyRowShown();
 
+// A terminal of 24 rows shows rows 1-23 and then one of rows 24 and 25 on its
+// last row: 25, the function-key row, unless the screen says that a window
+// reaches down to row 24. Terminals of 25 rows or more show all of them.
+void setShortTerminalRow(int row);
+
 // Ctrl-C and the stop key do nothing between hook and unhook; the previous
 // signal dispositions come back at unhook and on every exit.
 void hookInterrupts();
