@@ -17,6 +17,7 @@
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "platform/process/process.h"
+#include "player/library_log.h"
 #include "player/player.h"
 
 #include <algorithm>
@@ -57,6 +58,9 @@ class LauncherHost : public BatchHost {
     void echo(std::string_view sjisText) override {
         std::printf("%s\n", hostText(sjisText).c_str());
         std::fflush(stdout);
+    }
+    void songPlace(std::size_t number, std::size_t count) override {
+        player::setPlayListPlace(static_cast<int>(number), static_cast<int>(count));
     }
     void report(std::string_view sjisLine) override {
         std::fprintf(stderr, "orventa: %s\n", hostText(sjisLine).c_str());
@@ -158,6 +162,7 @@ int Launcher::setUp(const std::string& startDir, std::string& errorText) {
     if (privateDir.create(errorText) != 0) {
         return -1;
     }
+    player::setLibraryLogDirectory(privateDir.hostPath());
     std::optional<dos::DriveTable> table = dos::configuredDriveTable(errorText);
     if (!table) {
         errorText = "orventa: " + errorText;
