@@ -33,7 +33,8 @@ void setLibraryLogDirectory(const std::string& hostDir) {
 
 LibraryLog::LibraryLog() {
     std::string path = libraryLogPath();
-    int log = path.empty() ? -1 : open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    int log =
+        path.empty() ? -1 : open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (log < 0) {
         // A log that cannot be had still keeps the noise off the terminal.
         log = open("/dev/null", O_WRONLY | O_CLOEXEC);

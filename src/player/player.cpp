@@ -57,7 +57,8 @@ constexpr std::array<std::string_view, 4> RECOMPOSER_EXTENSIONS = {".RCP", ".R36
 
 // What holds from one call to the next in a process (one play).
 struct PlayState {
-    std::optional<double> gain; // as the user last set it on the screen
+    double gain = GAIN_DEFAULT;     // of the song playing
+    std::optional<double> userGain; // as the user last set it on the screen
     // The WAV files written, each with the song written into it.
     std::map<std::string, std::string> wavSongs;
     int placeNumber = 0; // of the song in its play list, 0 outside one
@@ -171,7 +172,7 @@ void renderSong(SongPlayback& playback, bool paced, const std::atomic<int>& stop
 
 NowPlayingState stateOf(SongPlayback& playback) {
     return {playback.elapsedSeconds(), playback.totalSeconds(), playback.takeActivity(),
-            playback.paused(), *playState().gain};
+            playback.paused(), playState().gain};
 }
 
 // Shows the screen and answers its keys until the song has played.
@@ -196,9 +197,10 @@ int watchSong(SongPlayback& playback, const NowPlayingText& text, const PlayerSw
         } else if (action == PlayerAction::Back || action == PlayerAction::Forward) {
             playback.seekBy(action == PlayerAction::Back ? -SEEK_SECONDS : SEEK_SECONDS);
         } else if (action == PlayerAction::Louder || action == PlayerAction::Softer) {
-            playState().gain =
-                steppedGain(*playState().gain, action == PlayerAction::Louder ? 1 : -1);
-            playback.setGain(*playState().gain);
+            PlayState& state = playState();
+            state.gain = steppedGain(state.gain, action == PlayerAction::Louder ? 1 : -1);
+            state.userGain = state.gain;
+            playback.setGain(state.gain);
         }
     }
     if (shown && code == PLAYED && switches.waitKeyAfterPlay && finished()) {
@@ -408,7 +410,7 @@ int playSong(const std::string& dosPath, const PlayerSwitches& switches, const A
     SongPlayback playback;
     std::string errorText;
     int opened = playback.open(font, std::string_view(song.bytes).substr(song.info.offset),
-                               song.info, switches, *playState().gain, errorText);
+                               song.info, switches, playState().gain, errorText);
     if (opened != 0) {
         say(dosPath, errorText);
         return opened;
@@ -472,7 +474,7 @@ int runPlayer(std::string_view, const std::vector<std::string>& args) {
         say(dosPath, "ORVENTA_GAIN must be a number from 0 to 10 (FluidSynth's synth.gain)");
         code = NO_OUTPUT;
     } else if (audio.output != AudioOutput::None) {
-        playState().gain = playState().gain.value_or(*gain);
+        playState().gain = playState().userGain.value_or(*gain);
         code = playSong(dosPath, switches, audio, driverName);
     }
     logCall(code, dosPath, args, switches, driverName);
