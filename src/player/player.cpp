@@ -5,6 +5,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
+#include "platform/pc98/pc98.h"
 #include "player/library_log.h"
 #include "player/now_playing.h"
 #include "player/player_switches.h"
@@ -82,7 +83,9 @@ std::string hostText(std::string_view sjis) {
     return codepage::sjisToUtf8(sjis).value_or(std::string(sjis));
 }
 
+// A line the user must read: on the shell's screen.
 void say(const std::string& dosPath, const std::string& message) {
+    pc98::leaveHandedOverScreen();
     dprintf(terminalErrorFd(), "orventa: %s: %s\n", hostText(dosPath).c_str(), message.c_str());
 }
 

@@ -150,5 +150,30 @@ TEST_F(PlayerTerminalTest, PauseSeekAndVolumeWhileASongPlays) {
     ASSERT_TRUE(waitFor("ended 0, terminal modes same"));
 }
 
+TEST_F(PlayerTerminalTest, TheScreenStaysOnTheAlternateScreenFromSongToSong) {
+    for (const char* name : {"ONE", "TWO"}) {
+        std::ofstream(root / "drive/MUSIC" / (std::string(name) + ".MID"), std::ios::binary)
+            << player::testing::smfWith({{0, 60, 0, 96 * 40}}, std::string("Song ") + name);
+    }
+    setRuns({"1\nNOREPMODE\nNORANDMODE\n"
+             "DR:A:\\MUSIC\\\npeluxv3.exe /E ONE.MID\n"
+             "DR:A:\\MUSIC\\\npeluxv3.exe /E TWO.MID\n"
+             "DR:A:\\MUSIC\nEND:\n"});
+    start();
+    const fs::path output = root / "pane.out";
+    test::shellOutput(terminal.tmux() + " pipe-pane -o 'cat >> " + output.string() + "'");
+    ASSERT_TRUE(waitFor("Song ONE"));
+    terminal.sendKeys("Space");
+    ASSERT_TRUE(waitFor("Song TWO"));
+    terminal.sendKeys("Escape");
+    ASSERT_TRUE(waitFor("ended 0, terminal modes same"));
+    std::string sent = readAll(output);
+    // xterm's rmcup: the shell's screen comes back once, at the end.
+    std::size_t left = sent.find("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos);
+    EXPECT_EQ(sent.find("\x1b[?1049l", left + 1), std::string::npos);
+    EXPECT_LT(sent.find("Song TWO"), left);
+}
+
 } // namespace
 } // namespace orventa::launcher

@@ -57,6 +57,7 @@ class TerminalRenderer {
     bool sentValid_ = false;
     bool noticeShown_ = false;
     bool left_ = false;
+    bool keepAlternateScreen_ = false;
     int cellsSent_ = 0;
 };
 
