@@ -24,6 +24,9 @@ class BatchHost {
     virtual void echo(std::string_view sjisText) = 0;
     // A one-line message about the run ("GO.BAT:12: not run: ...").
     virtual void report(std::string_view sjisLine) = 0;
+    // The place in its play list of the song the next player call plays;
+    // 0 and 0 after the list.
+    virtual void songPlace(std::size_t, std::size_t) {}
 };
 
 // How a run ended.

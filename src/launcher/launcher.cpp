@@ -17,7 +17,9 @@
 #include "platform/codepage/message_text.h"
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
+#include "platform/pc98/pc98.h"
 #include "platform/process/process.h"
+#include "player/library_log.h"
 #include "player/player.h"
 
 #include <algorithm>
@@ -60,7 +62,11 @@ class LauncherHost : public BatchHost {
         std::printf("%s\n", codepage::escapedControls(hostText(sjisText)).c_str());
         std::fflush(stdout);
     }
+    void songPlace(std::size_t number, std::size_t count) override {
+        player::setPlayListPlace(static_cast<int>(number), static_cast<int>(count));
+    }
     void report(std::string_view sjisLine) override {
+        pc98::leaveHandedOverScreen();
         std::fprintf(stderr, "orventa: %s\n",
                      codepage::escapedControls(hostText(sjisLine)).c_str());
         messages = true;
@@ -118,6 +124,7 @@ class Launcher {
     std::string startHostCwd;
     bool scripted = false;
     bool headless = false;
+    bool handingOver = false; // the terminal stays on the alternate screen between programs
     std::vector<std::string> scripts;
     std::size_t runCount = 0;
     std::string dumpBase;
@@ -164,6 +171,7 @@ int Launcher::setUp(const std::string& startDir, std::string& errorText) {
     if (privateDir.create(errorText) != 0) {
         return -1;
     }
+    player::setLibraryLogDirectory(privateDir.hostPath());
     std::optional<dos::DriveTable> table = dos::configuredDriveTable(errorText);
     if (!table) {
         errorText = "orventa: " + errorText;
@@ -222,6 +230,10 @@ int Launcher::setUp(const std::string& startDir, std::string& errorText) {
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &terminal) == 0) {
         savedTerminal = terminal;
     }
+    handingOver = savedTerminal && !headless && isatty(STDOUT_FILENO);
+    if (handingOver) {
+        setenv(pc98::SCREEN_HANDOVER_VARIABLE, "1", 1);
+    }
     return 0;
 }
 
@@ -237,6 +249,7 @@ void Launcher::holdMessages() {
     if (!host.takeMessages() || headless || !savedTerminal) {
         return;
     }
+    pc98::leaveHandedOverScreen();
     std::fprintf(stderr, "orventa: press a key to go back to the list\n");
     termios keyWait = *savedTerminal;
     keyWait.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
@@ -290,6 +303,12 @@ int Launcher::runCore(const std::vector<std::string>& args, bool shufflePass) {
     argv.insert(argv.end(), args.begin(), args.end());
     int code = process::runProcess({argv, cwd, env, {}, {}, {}}, errorText);
     restoreTerminal();
+    if (handingOver) {
+        pc98::noteScreenHandedOver();
+    }
+    if (code < 0 || exitRowOf(code).action == CoreAction::Outside) {
+        pc98::leaveHandedOverScreen();
+    }
     if (code < 0) {
         std::fprintf(stderr, "orventa: %s\n", errorText.c_str());
         return NOT_RUN;
@@ -388,7 +407,9 @@ int runLauncher(const std::string& startDir, const std::vector<std::string>& cor
                : set == Launcher::PLAY_DIR_TAKEN      ? PLAY_DIR_IN_USE
                                                       : exitValue(ExitCode::StartFailed);
     }
-    return launcher.session(coreArgs);
+    int code = launcher.session(coreArgs);
+    pc98::leaveHandedOverScreen();
+    return code;
 }
 
 } // namespace orventa::launcher

@@ -6,6 +6,8 @@
 #include "platform/codepage/message_text.h"
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
+#include "platform/pc98/pc98.h"
+#include "player/library_log.h"
 #include "player/now_playing.h"
 #include "player/player_switches.h"
 #include "player/recomposer_song.h"
@@ -14,6 +16,7 @@
 #include "player/timidity_conversion.h"
 #include "player/wav_file.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -24,6 +27,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <strings.h>
 #include <thread>
@@ -33,15 +37,15 @@ namespace orventa::player {
 namespace {
 
 constexpr int BLOCK_FRAMES = 512;
-// After the last event the sound dies away until it falls below the level
-// of SILENCE, for at most this long: a WAV keeps the whole decay, a live song
-// does not keep the next one waiting.
-constexpr int WAV_TAIL_FRAMES_MAX = 3 * SAMPLE_RATE;
-constexpr int LIVE_TAIL_FRAMES_MAX = SAMPLE_RATE;
-constexpr int SILENCE = 64;
 constexpr int SCREEN_UPDATE_MS = 50;
-constexpr uint16_t KEY_ESC = 0x001B;
-constexpr uint16_t KEY_SPACE = 0x3420;
+constexpr double SEEK_SECONDS = 10;
+// Longer than any real song, even a long medley: a length beyond a day comes
+// from a damaged or hostile delta time, and would only fill the disk.
+constexpr double WAV_SONG_SECONDS_MAX = 24 * 3600;
+
+// The gains ↑ and ↓ step through.
+constexpr std::array<double, 15> GAIN_STEPS = {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.4, 0.5,
+                                               0.6,  0.7, 0.8,  1.0, 1.25, 1.5, 2.0};
 
 // General MIDI fonts, best first.
 constexpr std::array<const char*, 2> SOUND_FONTS = {
@@ -53,6 +57,21 @@ constexpr std::array<const char*, 2> SOUND_FONTS = {
 constexpr std::array<std::string_view, 5> UNPLAYABLE_EXTENSIONS = {".MM2", ".SNG", ".SEQ", ".MCP",
                                                                    ".MMC"};
 constexpr std::array<std::string_view, 4> RECOMPOSER_EXTENSIONS = {".RCP", ".R36", ".G18", ".G36"};
+
+// What holds from one call to the next in a process (one play).
+struct PlayState {
+    double gain = GAIN_DEFAULT;     // of the song playing
+    std::optional<double> userGain; // as the user last set it on the screen
+    // The WAV files written, each with the song written into it.
+    std::map<std::string, std::string> wavSongs;
+    int placeNumber = 0; // of the song in its play list, 0 outside one
+    int placeCount = 0;
+};
+
+PlayState& playState() {
+    static PlayState state;
+    return state;
+}
 
 // A song ready for the synthesizer: the SMF's bytes (those of the file, or
 // of its conversion) and the title the screen shows.
@@ -66,20 +85,22 @@ std::string hostText(std::string_view sjis) {
     return codepage::sjisToUtf8(sjis).value_or(std::string(sjis));
 }
 
+// A line the user must read: on the shell's screen.
 void say(const std::string& dosPath, const std::string& message) {
-    std::fprintf(stderr, "orventa: %s: %s\n", hostText(dosPath).c_str(), message.c_str());
+    pc98::leaveHandedOverScreen();
+    dprintf(terminalErrorFd(), "orventa: %s: %s\n", hostText(dosPath).c_str(), message.c_str());
 }
 
-std::string joined(const std::vector<std::string>& words) {
+std::string joined(const std::vector<std::string>& words, const char* between = " ") {
     std::string text;
     for (const std::string& word : words) {
-        text += (text.empty() ? "" : " ") + word;
+        text += (text.empty() ? "" : between) + word;
     }
     return text;
 }
 
 void logCall(int code, const std::string& dosPath, const std::vector<std::string>& args,
-             const PlayerSwitches& switches) {
+             const PlayerSwitches& switches, const std::string& driverName) {
     const char* logPath = std::getenv("ORVENTA_PLAYER_LOG");
     if (logPath == nullptr || logPath[0] == '\0') {
         return;
@@ -91,7 +112,8 @@ void logCall(int code, const std::string& dosPath, const std::vector<std::string
         }
     }
     std::string line = std::to_string(code) + "\t" + hostText(dosPath) + "\t" +
-                       hostText(joined(given)) + "\t" + hostText(joined(switches.applied)) + "\n";
+                       hostText(joined(given)) + "\t" + hostText(joined(switches.applied)) +
+                       (driverName.empty() ? "" : "\t" + driverName) + "\n";
     // One write per line keeps lines whole when calls share the log. A log
     // that fails says so once, not once a song.
     static bool failureShown = false;
@@ -112,45 +134,54 @@ void logCall(int code, const std::string& dosPath, const std::vector<std::string
     }
     if (!problem.empty() && !failureShown) {
         failureShown = true;
-        std::fprintf(stderr, "orventa: the player log %s is not written: %s\n",
-                     codepage::escapedControls(logPath).c_str(), problem.c_str());
+        dprintf(terminalErrorFd(), "orventa: the player log %s is not written: %s\n",
+                codepage::escapedControls(logPath).c_str(), problem.c_str());
     }
+}
+
+// ORVENTA_GAIN: nullopt when it is no number from 0 to GAIN_MAX.
+std::optional<double> gainSetting(const char* value) {
+    if (value == nullptr || value[0] == '\0') {
+        return GAIN_DEFAULT;
+    }
+    char* end = nullptr;
+    double gain = std::strtod(value, &end);
+    if (*end != '\0' || !(gain >= 0 && gain <= GAIN_MAX)) {
+        return std::nullopt;
+    }
+    return gain;
+}
+
+double steppedGain(double gain, int direction) {
+    if (direction > 0) {
+        auto above = std::upper_bound(GAIN_STEPS.begin(), GAIN_STEPS.end(), gain + 1e-9);
+        return above != GAIN_STEPS.end() ? *above : std::max(gain, GAIN_STEPS.back());
+    }
+    auto below = std::lower_bound(GAIN_STEPS.begin(), GAIN_STEPS.end(), gain - 1e-9);
+    return below != GAIN_STEPS.begin() ? *std::prev(below) : std::min(gain, GAIN_STEPS.front());
 }
 
 bool interactive(const AudioChoice& audio, const PlayerSwitches& switches) {
     const char* screen = std::getenv("ORVENTA_SCREEN");
     bool headless = screen != nullptr && std::string_view(screen) == "headless";
     return !headless && !switches.hideScreen && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) &&
-           (audio.output == AudioOutput::Auto || audio.output == AudioOutput::Null);
+           audio.output != AudioOutput::Wav && audio.output != AudioOutput::None;
 }
 
-bool silent(const int16_t* stereo, int frames) {
-    for (int i = 0; i < frames * 2; ++i) {
-        if (stereo[i] > SILENCE || stereo[i] < -SILENCE) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Renders the song and its dying sound; sink gets each block. paced keeps
-// to real time. stopCode is read between blocks: a value other than -1 ends
-// the rendering with that code.
+// Renders the song until its sound has died away; sink gets each block and
+// answers false to end early. paced keeps to real time. stopCode is read
+// between blocks: a value other than -1 ends the rendering with that code.
 template <typename Sink>
 void renderSong(SongPlayback& playback, bool paced, const std::atomic<int>& stopCode, Sink sink) {
     int16_t block[BLOCK_FRAMES * 2];
     auto start = std::chrono::steady_clock::now();
     long long frames = 0;
-    int tail = 0;
-    const int tailMax = paced ? LIVE_TAIL_FRAMES_MAX : WAV_TAIL_FRAMES_MAX;
-    while (stopCode.load() == -1 && tail < tailMax) {
-        bool songLeft = !playback.songEnded();
+    while (stopCode.load() == -1 && !playback.rungOut()) {
         playback.render(block, BLOCK_FRAMES);
-        sink(block, BLOCK_FRAMES);
-        frames += BLOCK_FRAMES;
-        if (!songLeft) {
-            tail = silent(block, BLOCK_FRAMES) ? tailMax : tail + BLOCK_FRAMES;
+        if (!sink(block, BLOCK_FRAMES)) {
+            return;
         }
+        frames += BLOCK_FRAMES;
         if (paced) {
             std::this_thread::sleep_until(
                 start + std::chrono::microseconds(frames * 1000000 / SAMPLE_RATE));
@@ -158,7 +189,12 @@ void renderSong(SongPlayback& playback, bool paced, const std::atomic<int>& stop
     }
 }
 
-// Shows the screen and reads ESC and SPACE until the song has played.
+NowPlayingState stateOf(SongPlayback& playback) {
+    return {playback.elapsedSeconds(), playback.totalSeconds(), playback.takeActivity(),
+            playback.paused(), playState().gain};
+}
+
+// Shows the screen and answers its keys until the song has played.
 int watchSong(SongPlayback& playback, const NowPlayingText& text, const PlayerSwitches& switches,
               const std::function<bool()>& finished) {
     bool shown = openNowPlaying(text) == 0;
@@ -168,18 +204,27 @@ int watchSong(SongPlayback& playback, const NowPlayingText& text, const PlayerSw
             std::this_thread::sleep_for(std::chrono::milliseconds(SCREEN_UPDATE_MS));
             continue;
         }
-        updateNowPlaying(playback.elapsedSeconds(), playback.totalSeconds(),
-                         playback.takeActivity());
-        uint16_t key = pollPlayerKey(SCREEN_UPDATE_MS);
-        if (key == KEY_ESC || key == KEY_SPACE) {
-            code = key == KEY_ESC ? STOPPED : PLAYED;
+        updateNowPlaying(stateOf(playback));
+        PlayerAction action = playerActionOf(pollPlayerKey(SCREEN_UPDATE_MS));
+        if (action == PlayerAction::Stop || action == PlayerAction::Next) {
+            code = action == PlayerAction::Stop ? STOPPED : PLAYED;
             playback.stop();
             break;
+        }
+        if (action == PlayerAction::Pause) {
+            playback.setPaused(!playback.paused());
+        } else if (action == PlayerAction::Back || action == PlayerAction::Forward) {
+            playback.seekBy(action == PlayerAction::Back ? -SEEK_SECONDS : SEEK_SECONDS);
+        } else if (action == PlayerAction::Louder || action == PlayerAction::Softer) {
+            PlayState& state = playState();
+            state.gain = steppedGain(state.gain, action == PlayerAction::Louder ? 1 : -1);
+            state.userGain = state.gain;
+            playback.setGain(state.gain);
         }
     }
     if (shown && code == PLAYED && switches.waitKeyAfterPlay && finished()) {
         showAfterPlayPrompt();
-        code = waitPlayerKey() == KEY_ESC ? STOPPED : PLAYED;
+        code = playerActionOf(waitPlayerKey()) == PlayerAction::Stop ? STOPPED : PLAYED;
     }
     if (shown) {
         closeNowPlaying();
@@ -187,46 +232,94 @@ int watchSong(SongPlayback& playback, const NowPlayingText& text, const PlayerSw
     return code;
 }
 
-int playToWav(SongPlayback& playback, const AudioChoice& audio, const std::string& dosPath) {
-    std::string base(codepage::splitPath(dosPath).name);
-    std::string target = audio.wavDir + "/" + hostText(base) + ".wav";
+// DIR/NAME.wav, or NAME~2.wav, NAME~3.wav ... when another song of the play
+// was written to that name.
+std::string wavTargetOf(const AudioChoice& audio, const std::string& dosPath) {
+    std::string base = hostText(codepage::splitPath(dosPath).name);
+    std::map<std::string, std::string>& written = playState().wavSongs;
+    for (int n = 1;; ++n) {
+        std::string target =
+            audio.wavDir + "/" + base + (n == 1 ? "" : "~" + std::to_string(n)) + ".wav";
+        auto found = written.find(target);
+        if (found == written.end() || found->second == dosPath) {
+            return target;
+        }
+    }
+}
+
+int playToWav(SongPlayback& playback, const AudioChoice& audio, const PlayerSwitches& switches,
+              const std::string& dosPath) {
+    double seconds = playback.totalSeconds() * std::max(switches.repeatCount, 1);
+    if (seconds > WAV_SONG_SECONDS_MAX) {
+        say(dosPath, "the song would last " +
+                         std::to_string(static_cast<long long>(seconds / 3600)) +
+                         " hours, longer than any real song (24 at most): not rendered");
+        return NOT_PLAYABLE;
+    }
+    std::string target = wavTargetOf(audio, dosPath);
     WavFile wav;
     if (wav.open(target, SAMPLE_RATE) != 0) {
-        say(dosPath, "cannot write " + target + " (ORVENTA_AUDIO=wav:DIR)");
+        say(dosPath,
+            "cannot write " + target + ": " + std::strerror(errno) + " (ORVENTA_AUDIO=wav:DIR)");
         return NO_OUTPUT;
     }
     std::atomic<int> never{-1};
+    bool writeFailed = false;
     playback.startRendering();
-    renderSong(playback, false, never,
-               [&](const int16_t* block, int frames) { wav.write(block, frames); });
-    if (wav.commit() != 0) {
-        say(dosPath, "cannot write " + target + " (ORVENTA_AUDIO=wav:DIR)");
+    renderSong(playback, false, never, [&](const int16_t* block, int frames) {
+        writeFailed = wav.write(block, frames) != 0;
+        return !writeFailed && !wav.full();
+    });
+    if (writeFailed || wav.commit() != 0) {
+        say(dosPath, "cannot write " + target + ": " + std::strerror(wav.errorNumber()) +
+                         " (ORVENTA_AUDIO=wav:DIR)");
         return NO_OUTPUT;
+    }
+    playState().wavSongs[target] = dosPath;
+    if (wav.full()) {
+        say(dosPath, target + " stops at the 4 GB a WAV file can hold (6 h 45 min): the rest of "
+                              "the song is not in it");
     }
     return PLAYED;
 }
 
+// Opens the driver ORVENTA_AUDIO names, or the first desktop driver that
+// opens; its name, or empty with the line said.
+std::string openAudioDriver(SongPlayback& playback, const AudioChoice& audio,
+                            const std::string& dosPath) {
+    // Trying JACK must not start a server of its own.
+    setenv("JACK_NO_START_SERVER", "1", 0);
+    std::vector<std::string> installed = installedAudioDrivers();
+    std::vector<std::string> tried = driversToTry(audio, installed);
+    if (audio.output == AudioOutput::Driver && tried.empty()) {
+        say(dosPath, "ORVENTA_AUDIO names " + audio.driverName +
+                         ", which is no audio driver of this FluidSynth (it has " +
+                         joined(installed, ", ") + ")");
+        return {};
+    }
+    for (const std::string& driverName : tried) {
+        if (playback.startWithAudioDriver(driverName, audio.device) == 0) {
+            return driverName;
+        }
+    }
+    std::string what = audio.output == AudioOutput::Driver
+                           ? audio.driverName + (audio.device.empty() ? "" : ":" + audio.device)
+                           : joined(tried, ", ");
+    say(dosPath, "no audio output opened (tried " + what +
+                     "): set ORVENTA_AUDIO=NAME or NAME:DEVICE for another driver or device, "
+                     "null to play without sound, or wav:DIR to write WAV files");
+    return {};
+}
+
 int playLive(SongPlayback& playback, const AudioChoice& audio, const PlayerSwitches& switches,
-             const NowPlayingText& text, const std::string& dosPath) {
+             NowPlayingText& text, const std::string& dosPath) {
     bool watched = interactive(audio, switches);
-    if (audio.output == AudioOutput::Auto) {
-        std::string errorText;
-        if (playback.startWithAudioDriver(errorText) != 0) {
-            say(dosPath, errorText);
+    if (audio.output != AudioOutput::Null) {
+        text.outputName = openAudioDriver(playback, audio, dosPath);
+        if (text.outputName.empty()) {
             return NO_OUTPUT;
         }
-        // The driver plays on while the last notes die away.
-        auto finished = [&, endedAt =
-                                std::optional<std::chrono::steady_clock::time_point>()]() mutable {
-            if (!playback.songEnded()) {
-                return false;
-            }
-            auto now = std::chrono::steady_clock::now();
-            endedAt = endedAt.value_or(now);
-            return !playback.playing() ||
-                   now - *endedAt >
-                       std::chrono::milliseconds(1000 * LIVE_TAIL_FRAMES_MAX / SAMPLE_RATE);
-        };
+        auto finished = [&] { return playback.rungOut(); };
         if (watched) {
             return watchSong(playback, text, switches, finished);
         }
@@ -237,13 +330,14 @@ int playLive(SongPlayback& playback, const AudioChoice& audio, const PlayerSwitc
     }
     std::atomic<int> stopCode{-1};
     std::atomic<bool> done{false};
+    auto discard = [](const int16_t*, int) { return true; };
     playback.startRendering();
     if (!watched) {
-        renderSong(playback, true, stopCode, [](const int16_t*, int) {});
+        renderSong(playback, true, stopCode, discard);
         return PLAYED;
     }
     std::thread renderer([&] {
-        renderSong(playback, true, stopCode, [](const int16_t*, int) {});
+        renderSong(playback, true, stopCode, discard);
         done = true;
     });
     int code = watchSong(playback, text, switches, [&] { return done.load(); });
@@ -317,7 +411,9 @@ int prepareSong(const std::string& dosPath, ConvertedSong& converted, PreparedSo
     return PLAYED;
 }
 
-int playSong(const std::string& dosPath, const PlayerSwitches& switches, const AudioChoice& audio) {
+// driverName gets the audio driver that played, if one did.
+int playSong(const std::string& dosPath, const PlayerSwitches& switches, const AudioChoice& audio,
+             std::string& driverName) {
     ConvertedSong converted;
     PreparedSong song;
     if (prepareSong(dosPath, converted, song) != PLAYED) {
@@ -329,43 +425,37 @@ int playSong(const std::string& dosPath, const PlayerSwitches& switches, const A
                      "ORVENTA_SOUNDFONT");
         return NO_OUTPUT;
     }
+    LibraryLog libraryLog;
     SongPlayback playback;
     std::string errorText;
     int opened = playback.open(font, std::string_view(song.bytes).substr(song.info.offset),
-                               song.info, switches, errorText);
+                               song.info, switches, playState().gain, errorText);
     if (opened != 0) {
         say(dosPath, errorText);
         return opened;
     }
-    NowPlayingText text{song.sjisTitle, dosPath, joined(switches.applied),
-                        joined(switches.notApplied)};
+    NowPlayingText text{song.sjisTitle,
+                        dosPath,
+                        joined(switches.applied),
+                        joined(switches.notApplied),
+                        "",
+                        playState().placeNumber,
+                        playState().placeCount};
     if (!switches.notApplied.empty() && !interactive(audio, switches)) {
         say(dosPath, "not applied here: " + hostText(text.notApplied));
     }
     if (audio.output == AudioOutput::Wav) {
-        return playToWav(playback, audio, dosPath);
+        return playToWav(playback, audio, switches, dosPath);
     }
-    return playLive(playback, audio, switches, text, dosPath);
+    if (audio.output == AudioOutput::Null) {
+        text.outputName = "null";
+    }
+    int code = playLive(playback, audio, switches, text, dosPath);
+    driverName = audio.output == AudioOutput::Null ? "" : text.outputName;
+    return code;
 }
 
 } // namespace
-
-AudioChoice audioChoiceOf(const char* value) {
-    std::string_view text = value != nullptr ? value : "";
-    if (text.empty() || text == "auto") {
-        return {AudioOutput::Auto, {}};
-    }
-    if (text == "null") {
-        return {AudioOutput::Null, {}};
-    }
-    if (text == "none") {
-        return {AudioOutput::None, {}};
-    }
-    if (text.starts_with("wav:") && text.size() > 4) {
-        return {AudioOutput::Wav, std::string(text.substr(4))};
-    }
-    return {AudioOutput::Bad, {}};
-}
 
 std::string soundFontPath() {
     const char* chosen = std::getenv("ORVENTA_SOUNDFONT");
@@ -381,21 +471,32 @@ std::string soundFontPath() {
     return {};
 }
 
+void setPlayListPlace(int number, int count) {
+    playState().placeNumber = number;
+    playState().placeCount = count;
+}
+
 int runPlayer(std::string_view, const std::vector<std::string>& args) {
     PlayerSwitches switches = parsePlayerSwitches(args);
     std::string dosPath = dos::fullPath(switches.songName).value_or(switches.songName);
     AudioChoice audio = audioChoiceOf(std::getenv("ORVENTA_AUDIO"));
+    std::optional<double> gain = gainSetting(std::getenv("ORVENTA_GAIN"));
+    std::string driverName;
     int code = PLAYED;
     if (switches.songName.empty()) {
         std::fprintf(stderr, "orventa: the player was given no song\n");
         code = NOT_PLAYABLE;
     } else if (audio.output == AudioOutput::Bad) {
-        say(dosPath, "ORVENTA_AUDIO must be auto, null, wav:DIR or none");
+        say(dosPath, "ORVENTA_AUDIO must be auto, NAME, NAME:DEVICE, null, wav:DIR or none");
+        code = NO_OUTPUT;
+    } else if (!gain) {
+        say(dosPath, "ORVENTA_GAIN must be a number from 0 to 10 (FluidSynth's synth.gain)");
         code = NO_OUTPUT;
     } else if (audio.output != AudioOutput::None) {
-        code = playSong(dosPath, switches, audio);
+        playState().gain = playState().userGain.value_or(*gain);
+        code = playSong(dosPath, switches, audio, driverName);
     }
-    logCall(code, dosPath, args, switches);
+    logCall(code, dosPath, args, switches, driverName);
     return code;
 }
 

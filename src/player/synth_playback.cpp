@@ -4,7 +4,10 @@
 #include "player/synth_playback.h"
 
 #include "player/event_routing.h"
+#include "player/library_log.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fluidsynth.h>
 
 namespace orventa::player {
@@ -25,10 +28,36 @@ struct ReverbPreset {
 constexpr ReverbPreset REVERB_MODES[] = {
     {0.4, 0.5, 0.6}, {0.8, 0.3, 1.0}, {0.6, 0.1, 0.8}, {0.3, 0.0, 0.2}};
 
-void quietLogs() {
+// Periods of 512 frames, four of them: 46 ms of sound queued, which rides
+// out the scheduling delays of a loaded desktop where FluidSynth's 64-frame
+// periods crackle, and still answers a pause or a seek within one screen
+// update.
+constexpr int PERIOD_FRAMES = 512;
+constexpr int PERIODS = 4;
+
+void logSynthMessage(int level, const char* message, void*) {
+    static constexpr const char* LEVELS[] = {"panic", "error", "warning", "info", "debug"};
+    writeLibraryLog(std::string("fluidsynth ") + LEVELS[std::clamp(level, 0, 4)] + ": " + message +
+                    "\n");
+}
+
+void routeSynthMessages() {
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-        fluid_set_log_function(level, nullptr, nullptr);
+        fluid_set_log_function(level, logSynthMessage, nullptr);
     }
+}
+
+float peakOf(const float* samples, int count) {
+    float peak = 0;
+    for (int i = 0; i < count; ++i) {
+        peak = std::max(peak, std::fabs(samples[i]));
+    }
+    return peak;
+}
+
+// The device setting of a driver: JACK has servers, the others devices.
+std::string deviceSettingOf(const std::string& driverName) {
+    return driverName == "jack" ? "audio.jack.server" : "audio." + driverName + ".device";
 }
 
 void applyReverb(fluid_synth_t* synth, const PlayerSwitches& switches) {
@@ -65,9 +94,9 @@ SongPlayback::~SongPlayback() {
 }
 
 int SongPlayback::open(const std::string& soundFontPath, std::string_view smfBytes,
-                       const SmfInfo& smfInfo, const PlayerSwitches& songSwitches,
+                       const SmfInfo& smfInfo, const PlayerSwitches& songSwitches, double gain,
                        std::string& errorText) {
-    quietLogs();
+    routeSynthMessages();
     switches = songSwitches;
     info = smfInfo;
     settings = new_fluid_settings();
@@ -78,6 +107,9 @@ int SongPlayback::open(const std::string& soundFontPath, std::string_view smfByt
     fluid_settings_setstr(settings, "player.timing-source", "sample");
     fluid_settings_setint(settings, "synth.lock-memory", 0);
     fluid_settings_setnum(settings, "synth.sample-rate", SAMPLE_RATE);
+    fluid_settings_setnum(settings, "synth.gain", gain);
+    // A repeat goes on with the controllers as the song left them.
+    fluid_settings_setint(settings, "player.reset-synth", 0);
     synth = new_fluid_synth(settings);
     if (synth == nullptr) {
         errorText = "the synthesizer cannot start";
@@ -126,15 +158,42 @@ int SongPlayback::onTick(void* data, int) {
     return FLUID_OK;
 }
 
-int SongPlayback::startWithAudioDriver(std::string& errorText) {
-    driver = new_fluid_audio_driver(settings, synth);
+int SongPlayback::startWithAudioDriver(const std::string& driverName, const std::string& device) {
+    fluid_settings_setstr(settings, "audio.driver", driverName.c_str());
+    fluid_settings_setint(settings, "audio.period-size", PERIOD_FRAMES);
+    fluid_settings_setint(settings, "audio.periods", PERIODS);
+    if (!device.empty() && fluid_settings_setstr(settings, deviceSettingOf(driverName).c_str(),
+                                                 device.c_str()) != FLUID_OK) {
+        return -1;
+    }
+    driver = new_fluid_audio_driver2(settings, onAudio, this);
     if (driver == nullptr) {
-        errorText = "no audio output could be opened: set ORVENTA_AUDIO=null to play without "
-                    "sound, or ORVENTA_AUDIO=wav:DIR to write WAV files";
-        return 3;
+        return -1;
     }
     startPlayer();
     return 0;
+}
+
+// FluidSynth's drivers other than JACK give no effect buffers: the effects
+// are mixed into the dry ones, as FluidSynth's own rendering does.
+int SongPlayback::onAudio(void* data, int frames, int effectCount, float* effects[], int outCount,
+                          float* out[]) {
+    auto* self = static_cast<SongPlayback*>(data);
+    self->applyRequests();
+    float* mixed[4] = {out[0], out[1 % outCount], out[0], out[1 % outCount]};
+    int result =
+        effectCount == 0
+            ? fluid_synth_process(self->synth, frames, 4, mixed, outCount, out)
+            : fluid_synth_process(self->synth, frames, effectCount, effects, outCount, out);
+    float peak = 0;
+    for (int i = 0; i < outCount; ++i) {
+        peak = std::max(peak, peakOf(out[i], frames));
+    }
+    for (int i = 0; i < effectCount; ++i) {
+        peak = std::max(peak, peakOf(effects[i], frames));
+    }
+    self->measure(peak, frames);
+    return result;
 }
 
 void SongPlayback::startRendering() {
@@ -142,7 +201,95 @@ void SongPlayback::startRendering() {
 }
 
 void SongPlayback::render(int16_t* stereo, int frames) {
+    applyRequests();
     fluid_synth_write_s16(synth, frames, stereo, 0, 2, stereo, 1, 2);
+    int peak = 0;
+    for (int i = 0; i < frames * 2; ++i) {
+        peak = std::max(peak, std::abs(static_cast<int>(stereo[i])));
+    }
+    measure(static_cast<float>(peak) / 32768.0f, frames);
+}
+
+void SongPlayback::measure(float blockPeak, int frames) {
+    songPeak = std::max(songPeak, blockPeak);
+    if (!songEnded() || rungOutFlag.load()) {
+        return;
+    }
+    tailFrames += frames;
+    if (blockPeak <= songPeak * RING_OUT_FLOOR || tailFrames >= RING_OUT_FRAMES_MAX) {
+        rungOutFlag = true;
+    }
+}
+
+bool SongPlayback::rungOut() const {
+    return rungOutFlag.load();
+}
+
+void SongPlayback::setPaused(bool pause) {
+    pauseAsked = pause ? 1 : 0;
+}
+
+bool SongPlayback::paused() const {
+    return pausedFlag.load() || pauseAsked.load() == 1;
+}
+
+void SongPlayback::seekBy(double seconds) {
+    if (player == nullptr || info.ticksPerQuarter == 0) {
+        return;
+    }
+    double target = std::clamp(elapsedSeconds() + seconds, 0.0, totalSeconds());
+    double songSeconds = target * tempoFactor(switches);
+    // Seconds grow with the tick: the first tick at or past the time.
+    uint32_t low = 0;
+    uint32_t high = info.lastTick;
+    while (low < high) {
+        uint32_t middle = low + (high - low) / 2;
+        if (secondsAt(info, middle) < songSeconds) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    seekAskedTick = static_cast<int>(std::min<uint32_t>(low, INT32_MAX));
+}
+
+void SongPlayback::setGain(double gain) {
+    if (synth != nullptr) {
+        fluid_synth_set_gain(synth, static_cast<float>(gain));
+    }
+}
+
+// Between two blocks, on the rendering thread.
+void SongPlayback::applyRequests() {
+    int pause = pauseAsked.exchange(-1);
+    // The flag is set before the file player stops and cleared after it
+    // plays again, so that a pause never looks like the song's end.
+    if (pause == 1 && !pausedFlag.load()) {
+        pausedFlag = true;
+        fluid_player_stop(player);
+        releaseSoundingNotes();
+    } else if (pause == 0 && pausedFlag.load()) {
+        fluid_player_play(player);
+        pausedFlag = false;
+    }
+    int tick = seekAskedTick.exchange(-1);
+    if (tick >= 0) {
+        releaseSoundingNotes();
+        fluid_player_seek(player, tick);
+    }
+}
+
+void SongPlayback::releaseSoundingNotes() {
+    for (int ch = 0; ch < CHANNELS; ++ch) {
+        for (int key = 0; key < 128; ++key) {
+            if (sounding[ch][key]) {
+                sounding[ch][key] = false;
+                keepNote(ch, key, false);
+                fluid_synth_noteoff(synth, ch, key);
+            }
+        }
+    }
+    fluid_synth_all_sounds_off(synth, -1);
 }
 
 bool SongPlayback::playing() const {
@@ -150,6 +297,9 @@ bool SongPlayback::playing() const {
 }
 
 bool SongPlayback::songEnded() const {
+    if (pausedFlag.load()) {
+        return false;
+    }
     if (!playing()) {
         return true;
     }
@@ -234,12 +384,13 @@ int SongPlayback::forward(fluid_midi_event_t* event) {
             ++notes[out];
             ++activity[out];
             keepNote(out, key, true);
+            sounding[out][key] = true;
             return fluid_synth_noteon(synth, out, key, routed->data2);
         }
-        keepNote(out, key, false);
-        return fluid_synth_noteoff(synth, out, key);
+        [[fallthrough]];
     case 0x80:
         keepNote(out, key, false);
+        sounding[out][key] = false;
         return fluid_synth_noteoff(synth, out, key);
     case 0xA0:
         return fluid_synth_key_pressure(synth, out, key, routed->data2);

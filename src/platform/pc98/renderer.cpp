@@ -4,9 +4,12 @@
 
 #include "platform/codepage/message_text.h"
 #include "platform/pc98/cell_colours.h"
+#include "platform/pc98/pc98.h"
 #include "platform/pc98/size_notice.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <ncursesw/curses.h>
@@ -138,7 +141,12 @@ std::unique_ptr<TerminalRenderer> TerminalRenderer::open(const char* termType, s
     // the start of a terminal's key sequence.
     set_escdelay(25);
     initColourPairs();
-    return std::unique_ptr<TerminalRenderer>(new TerminalRenderer(terminal, fileno(out)));
+    auto renderer = std::unique_ptr<TerminalRenderer>(new TerminalRenderer(terminal, fileno(out)));
+    const char* handover = std::getenv(SCREEN_HANDOVER_VARIABLE);
+    renderer->keepAlternateScreen_ = handover != nullptr && handover[0] != '\0' &&
+                                     hasCapability("smcup") && hasCapability("rmcup");
+    renderer->handedTo_ = getppid();
+    return renderer;
 }
 
 TerminalRenderer::TerminalRenderer(screen* terminal, int outFd)
@@ -155,6 +163,17 @@ void TerminalRenderer::leaveTerminal() {
     }
     left_ = true;
     set_term(terminal_);
+    if (keepAlternateScreen_ && getppid() == handedTo_) {
+        // endwin sends rmcup, the text tigetstr points into: emptied for
+        // the call, the terminal stays where the next program draws.
+        char* exitAlternate = tigetstr("rmcup");
+        const char first = exitAlternate[0];
+        exitAlternate[0] = '\0';
+        endwin();
+        exitAlternate[0] = first;
+        noteScreenHandedOver();
+        return;
+    }
     endwin();
     // Without an alternate screen the program's screen would stay under the
     // shell's prompt: as DOS leaves it, cleared with the cursor at the top.
@@ -171,6 +190,33 @@ void TerminalRenderer::resume() {
     // Leaving and drawing again sends every mode of the program anew.
     endwin();
     invalidate();
+}
+
+namespace {
+volatile sig_atomic_t screenHandedOver = 0;
+}
+
+void noteScreenHandedOver() {
+    screenHandedOver = 1;
+}
+
+void leaveHandedOverScreen() {
+    if (screenHandedOver == 0) {
+        return;
+    }
+    screenHandedOver = 0;
+    int error = 0;
+    TERMINAL* before = cur_term;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+        return;
+    }
+    TERMINAL* own = cur_term;
+    if (hasCapability("rmcup")) {
+        putp(tigetstr("rmcup"));
+        std::fflush(stdout);
+    }
+    set_curterm(before);
+    del_curterm(own);
 }
 
 bool TerminalRenderer::tooSmall() const {

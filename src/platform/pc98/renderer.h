@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sys/types.h>
 
 struct screen;
 
@@ -64,6 +65,9 @@ class TerminalRenderer {
     bool sentValid_ = false;
     bool noticeShown_ = false;
     bool left_ = false;
+    bool keepAlternateScreen_ = false;
+    // The program the screen is handed to; once it is gone, nobody is.
+    pid_t handedTo_ = 0;
     int cellsSent_ = 0;
     int shortTerminalRow_ = VRAM_ROWS;
 };
