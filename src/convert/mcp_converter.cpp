@@ -32,7 +32,9 @@ struct Song {
 };
 
 // A channel byte: 0-15, or -1 for a track that sends nothing.
-int channelOf(unsigned char coded) { return (coded & 0x80) != 0 ? -1 : coded & 0x0F; }
+int channelOf(unsigned char coded) {
+    return (coded & 0x80) != 0 ? -1 : coded & 0x0F;
+}
 
 bool findSections(std::string_view bytes, std::array<Section, SECTIONS>& sections) {
     std::size_t begin = HEADER_BYTES;
@@ -55,7 +57,8 @@ struct RolandTarget {
 };
 
 SmfEvent rolandParameter(const RolandTarget& target, int addressLow, int value) {
-    const int sum = (128 - (target.addressHigh + target.addressMiddle + addressLow + value) % 128) % 128;
+    const int sum =
+        (128 - (target.addressHigh + target.addressMiddle + addressLow + value) % 128) % 128;
     const std::string data{static_cast<char>(0x41),
                            static_cast<char>(target.device),
                            static_cast<char>(target.model),

@@ -39,7 +39,9 @@ struct Layout {
     std::array<Span, PATTERNS> patterns;
 };
 
-std::string mark(char last) { return std::string("\xFF\xFF\xFF", 3) + last; }
+std::string mark(char last) {
+    return std::string("\xFF\xFF\xFF", 3) + last;
+}
 
 // The events up to the track's end; false when the file ends first.
 bool findTrack(std::string_view bytes, std::size_t& at, Span& span) {
@@ -135,7 +137,8 @@ bool playTrack(std::string_view bytes, const Span& span, int channel, TrackEvent
             // track keeps the channel of the header, as the songs expect.
         } else if (command == 0xFA) {
             if (byteAt(bytes, at + 2) != 0) {
-                conductor.control(now, tempoEvent(0, microsecondsPerQuarter(byteAt(bytes, at + 2))));
+                conductor.control(now,
+                                  tempoEvent(0, microsecondsPerQuarter(byteAt(bytes, at + 2))));
             }
         } else if (command == 0xFC) {
             if (loops.size() == MAX_LOOP_DEPTH) {
@@ -200,11 +203,12 @@ bool playRhythm(std::string_view bytes, const Layout& layout, TrackEvents& track
                 continue;
             }
             const std::size_t instrument = static_cast<std::size_t>(which & 0x1F);
-            track.note(barStart + static_cast<uint64_t>(time), channel,
-                       byteAt(bytes, settings + SET_KEYS + instrument),
-                       byteAt(bytes, settings + SET_GATES + instrument),
-                       byteAt(bytes, settings + SET_VELOCITIES + static_cast<std::size_t>(which >> 5)),
-                       SameKey::Restrike);
+            track.note(
+                barStart + static_cast<uint64_t>(time), channel,
+                byteAt(bytes, settings + SET_KEYS + instrument),
+                byteAt(bytes, settings + SET_GATES + instrument),
+                byteAt(bytes, settings + SET_VELOCITIES + static_cast<std::size_t>(which >> 5)),
+                SameKey::Restrike);
         }
         barStart += static_cast<uint64_t>(barLength);
     }

@@ -31,7 +31,8 @@ constexpr std::string_view TEMPO_MARK = "\xFF\x7F\xFF\xFF\xFF\xFF";
 uint32_t littleEndianAt(std::string_view bytes, uint64_t offset, int count) {
     uint32_t value = 0;
     for (int i = count - 1; i >= 0; --i) {
-        value = value << 8 | byteAt(bytes, static_cast<std::size_t>(offset) + static_cast<std::size_t>(i));
+        value = value << 8 |
+                byteAt(bytes, static_cast<std::size_t>(offset) + static_cast<std::size_t>(i));
     }
     return value;
 }
@@ -72,7 +73,8 @@ bool soundHeap(std::string_view bytes, const Layout& layout) {
         const uint64_t notes = littleEndianAt(bytes, part.begin + 112, 2);
         const uint64_t controls = littleEndianAt(bytes, part.begin + 114, 2);
         const uint64_t index = littleEndianAt(bytes, part.begin + 116, 2);
-        if (notes % 8 != 0 || controls % 4 != 0 || notes + controls + index > part.size - PART_HEAD) {
+        if (notes % 8 != 0 || controls % 4 != 0 ||
+            notes + controls + index > part.size - PART_HEAD) {
             return false;
         }
     }
@@ -89,7 +91,8 @@ bool findLayout(std::string_view bytes, int parts, Layout& layout) {
         at += layout.conductor.size;
         layout.parts.clear();
         for (int p = 1; p <= parts; ++p) {
-            const uint64_t size = littleEndianAt(bytes, table + 4 * static_cast<uint64_t>(p), 4) + PART_EXTRA;
+            const uint64_t size =
+                littleEndianAt(bytes, table + 4 * static_cast<uint64_t>(p), 4) + PART_EXTRA;
             layout.parts.push_back({at, size});
             at += size;
         }
@@ -101,7 +104,9 @@ bool findLayout(std::string_view bytes, int parts, Layout& layout) {
 }
 
 // The tempo slider's position as beats a minute.
-uint32_t beatsOfSlider(uint32_t value) { return 2 * value - (value + 7) / 8; }
+uint32_t beatsOfSlider(uint32_t value) {
+    return 2 * value - (value + 7) / 8;
+}
 
 // The bar record and the tempo stream: the count-in bar's length, the time
 // signature and every tempo, the first at tick 0.
@@ -110,8 +115,8 @@ uint64_t playConductor(std::string_view bytes, const Block& block, TrackEvents& 
     const uint64_t barLength = littleEndianAt(bytes, block.begin + 77, 2);
     addTimeSignature(conductor, byteAt(bytes, static_cast<std::size_t>(block.begin + 79)),
                      byteAt(bytes, static_cast<std::size_t>(block.begin + 80)));
-    const std::string_view area = bytes.substr(static_cast<std::size_t>(block.begin),
-                                               static_cast<std::size_t>(block.size));
+    const std::string_view area =
+        bytes.substr(static_cast<std::size_t>(block.begin), static_cast<std::size_t>(block.size));
     const std::size_t mark = area.rfind(TEMPO_MARK);
     bool first = true;
     if (mark != std::string_view::npos) {
@@ -122,7 +127,8 @@ uint64_t playConductor(std::string_view bytes, const Block& block, TrackEvents& 
             if (value == 0 || value > 500 || step > 4000) {
                 break;
             }
-            conductor.control(first ? 0 : now, tempoEvent(0, microsecondsPerQuarter(beatsOfSlider(value))));
+            conductor.control(first ? 0 : now,
+                              tempoEvent(0, microsecondsPerQuarter(beatsOfSlider(value))));
             first = false;
             now += step;
         }
@@ -142,8 +148,8 @@ struct Note {
 
 // Area 1: a note a record, nudged off the clock; a continuing record that
 // takes up where the note before it ends lengthens that note.
-std::vector<Note> readNotes(std::string_view bytes, uint64_t begin, uint64_t end, uint64_t barLength,
-                            ConvertBudget& budget) {
+std::vector<Note> readNotes(std::string_view bytes, uint64_t begin, uint64_t end,
+                            uint64_t barLength, ConvertBudget& budget) {
     std::vector<Note> notes;
     int64_t clock = static_cast<int64_t>(barLength);
     for (uint64_t at = begin; at + 8 <= end && budget.step(); at += 8) {
@@ -158,7 +164,8 @@ std::vector<Note> readNotes(std::string_view bytes, uint64_t begin, uint64_t end
         const bool continues = (byteAt(bytes, record + 7) & 0x80) != 0;
         if (gate != 0) {
             Note* before = notes.empty() ? nullptr : &notes.back();
-            if (continues && before != nullptr && before->key == key && before->start + before->gate == start) {
+            if (continues && before != nullptr && before->key == key &&
+                before->start + before->gate == start) {
                 before->gate += gate;
             } else {
                 notes.push_back({start, key, gate, byteAt(bytes, record + 4)});
@@ -201,7 +208,8 @@ void playPart(std::string_view bytes, const Block& part, int channel, int transp
     const uint64_t notesBegin = part.begin + PART_HEAD;
     const uint64_t notesEnd = notesBegin + littleEndianAt(bytes, part.begin + 112, 2);
     const uint64_t controlsEnd = notesEnd + littleEndianAt(bytes, part.begin + 114, 2);
-    playControls(bytes, notesEnd, std::min(controlsEnd, fileEnd), barLength, channel, track, budget);
+    playControls(bytes, notesEnd, std::min(controlsEnd, fileEnd), barLength, channel, track,
+                 budget);
     std::vector<Note> notes =
         readNotes(bytes, notesBegin, std::min(notesEnd, fileEnd), barLength, budget);
     std::stable_sort(notes.begin(), notes.end(),
@@ -216,7 +224,8 @@ void playPart(std::string_view bytes, const Block& part, int channel, int transp
 
 std::optional<std::string> convertSng(std::string_view bytes, std::string& errorText) {
     if (hasBytesAt(bytes, 0, "EXTENDER")) {
-        errorText = "songs of the EXTENDER kind cannot be converted: no description of them is known";
+        errorText =
+            "songs of the EXTENDER kind cannot be converted: no description of them is known";
         return std::nullopt;
     }
     if (!hasBytesAt(bytes, 0, SIGNATURE)) {

@@ -16,7 +16,9 @@ void TrackEvents::place(uint64_t tick, int rank, SmfEvent event) {
     events_.push_back({tick, rank, std::move(event)});
 }
 
-void TrackEvents::control(uint64_t tick, SmfEvent event) { place(tick, 0, std::move(event)); }
+void TrackEvents::control(uint64_t tick, SmfEvent event) {
+    place(tick, 0, std::move(event));
+}
 
 void TrackEvents::note(uint64_t tick, int channel, int key, uint64_t gate, int velocity,
                        SameKey sameKey) {

@@ -37,7 +37,7 @@ struct ConvertBudget {
 enum class SameKey { Tie, Restrike };
 
 class TrackEvents {
-public:
+  public:
     explicit TrackEvents(ConvertBudget& budget) : budget_(budget) {}
 
     // A channel message, meta event or SysEx; at one tick these go before
@@ -52,7 +52,7 @@ public:
     // ends, note starts.
     SmfTrack finish();
 
-private:
+  private:
     struct Sounding {
         uint64_t start;
         uint64_t end;
