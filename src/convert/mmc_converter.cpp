@@ -7,6 +7,7 @@
 #include "catalogue/song_bytes.h"
 #include "convert/track_events.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -192,19 +193,25 @@ bool playRhythm(std::string_view bytes, const Layout& layout, TrackEvents& track
             continue;
         }
         const int barLength = byteAt(bytes, settings + SET_BAR_LENGTHS + number - 1);
+        // Entries may stand in any order; the notes of a bar go by their times.
         const Span& pattern = layout.patterns[number - 1];
+        std::vector<std::size_t> entries;
         for (std::size_t entry = pattern.begin; entry < pattern.end; entry += 2) {
             if (!budget.step()) {
                 return false;
             }
-            const int time = byteAt(bytes, entry);
-            const int which = byteAt(bytes, entry + 1);
-            if (time >= barLength) {
-                continue;
+            if (byteAt(bytes, entry) < barLength) {
+                entries.push_back(entry);
             }
+        }
+        std::stable_sort(entries.begin(), entries.end(), [&](std::size_t a, std::size_t b) {
+            return byteAt(bytes, a) < byteAt(bytes, b);
+        });
+        for (std::size_t entry : entries) {
+            const int which = byteAt(bytes, entry + 1);
             const std::size_t instrument = static_cast<std::size_t>(which & 0x1F);
             track.note(
-                barStart + static_cast<uint64_t>(time), channel,
+                barStart + byteAt(bytes, entry), channel,
                 byteAt(bytes, settings + SET_KEYS + instrument),
                 byteAt(bytes, settings + SET_GATES + instrument),
                 byteAt(bytes, settings + SET_VELOCITIES + static_cast<std::size_t>(which >> 5)),

@@ -72,7 +72,8 @@ class TrackEvents {
 // A title field without the blanks and NULs that pad it.
 std::string trimmedTitle(std::string_view field);
 
-// The SMF tempo of a number of beats a minute, and a time signature event
+// The SMF tempo of a number of beats a minute (120 for 0, which no song
+// means), and a time signature event
 // (nothing when the denominator is no power of two).
 uint32_t microsecondsPerQuarter(uint32_t beatsPerMinute);
 void addTimeSignature(TrackEvents& track, int numerator, int denominator);

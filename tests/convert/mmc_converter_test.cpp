@@ -51,8 +51,9 @@ TEST(MmcConverter, RicherSongWithTempoRepeatBendAndRhythm) {
     song.keys[1] = 38;
     song.keys[2] = 42;
     song.gates[0] = song.gates[1] = song.gates[2] = 4;
-    // Instrument in bits 0-4, strength in bits 5-7 (5: velocity 100, 3: 60).
-    song.patterns[0] = std::string("\x00\xA0\x30\xA1\x60\xA0\x60\x62\x90\xA1", 10);
+    // Instrument in bits 0-4, strength in bits 5-7 (5: velocity 100, 3: 60);
+    // the entries out of time order, as a pattern may hold them.
+    song.patterns[0] = std::string("\x90\xA1\x00\xA0\x60\x62\x30\xA1\x60\xA0", 10);
     song.rhythm = ev(1, 0x30, 0, 0) + ev(1, 0x30, 0, 0);
     const SmfEvents smf = converted(mmcFile(song));
     EXPECT_EQ(smf.tempos, (std::vector<Tempo>{{0, 500000}, {192, 400000}}));
