@@ -2,7 +2,7 @@
 // (tempo change, program, loop, pitch bend, rhythm pattern), ties and
 // channel changes, and damaged files refused.
 #include "convert/mcp_converter.h"
-#include "convert/smf_events.h"
+#include "convert/smf_read_back.h"
 #include "convert/song_builders.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +19,19 @@ McpSong workedExample() {
     return song;
 }
 
-SmfEvents converted(const std::string& bytes) {
+SmfReadBack converted(const std::string& bytes) {
     std::string error;
     const std::optional<std::string> smf = convertMcp(bytes, error);
     EXPECT_TRUE(smf) << error;
-    const std::optional<SmfEvents> events = smf ? readSmf(*smf) : std::nullopt;
+    const std::optional<SmfReadBack> events = smf ? readSmf(*smf) : std::nullopt;
     EXPECT_TRUE(events);
-    return events.value_or(SmfEvents{});
+    return events.value_or(SmfReadBack{});
 }
 
 TEST(McpConverter, WorkedExampleBecomesFourNotes) {
     const std::string bytes = mcpFile(workedExample());
     ASSERT_EQ(bytes.size(), 316u);
-    const SmfEvents smf = converted(bytes);
+    const SmfReadBack smf = converted(bytes);
     EXPECT_EQ(smf.division, 48);
     EXPECT_EQ(smf.title, "MCP TEST");
     EXPECT_EQ(smf.tempos, (std::vector<Tempo>{{0, 500000}}));
@@ -56,7 +56,7 @@ TEST(McpConverter, RicherSongWithTempoLoopBendAndRhythm) {
     }
     song.patterns = {pattern};
     song.sequence = ev(1, 100, 80, 60) + ev(1, 100, 80, 60) + ev(7, 1, 1, 1);
-    const SmfEvents smf = converted(mcpFile(song));
+    const SmfReadBack smf = converted(mcpFile(song));
     EXPECT_EQ(smf.tempos, (std::vector<Tempo>{{0, 500000}, {192, 333333}}));
     EXPECT_EQ(smf.controls,
               (std::vector<Control>{{0, 0xC0, 5, 0}, {0, 0xB0, 7, 100}, {0, 0xE1, 0x00, 0x50}}));
@@ -84,7 +84,7 @@ TEST(McpConverter, TiesChannelChangesAndRolandParameters) {
     // A track of channel 0xFF sends nothing, but its tempo changes count.
     song.channels[1] = 0xFF;
     song.tracks[1] = ev(0x3C, 0x10, 0x10, 0x64) + ev(0xFA, 0, 0x80, 0);
-    const SmfEvents smf = converted(mcpFile(song));
+    const SmfReadBack smf = converted(mcpFile(song));
     // A gate as long as the step ties into the next note of the key: one sound.
     EXPECT_EQ(smf.notes, (Notes{{0, 60, 0, 88, 100}, {2, 64, 96, 136, 80}}));
     EXPECT_EQ(smf.tempos, (std::vector<Tempo>{{0, 500000}, {16, 250000}}));

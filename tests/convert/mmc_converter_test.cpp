@@ -2,7 +2,7 @@
 // (tempo change, program, repeat, pitch bend, rhythm pattern), ties, and
 // damaged files refused.
 #include "convert/mmc_converter.h"
-#include "convert/smf_events.h"
+#include "convert/smf_read_back.h"
 #include "convert/song_builders.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +19,19 @@ MmcSong workedExample() {
     return song;
 }
 
-SmfEvents converted(const std::string& bytes) {
+SmfReadBack converted(const std::string& bytes) {
     std::string error;
     const std::optional<std::string> smf = convertMmc(bytes, error);
     EXPECT_TRUE(smf) << error;
-    const std::optional<SmfEvents> events = smf ? readSmf(*smf) : std::nullopt;
+    const std::optional<SmfReadBack> events = smf ? readSmf(*smf) : std::nullopt;
     EXPECT_TRUE(events);
-    return events.value_or(SmfEvents{});
+    return events.value_or(SmfReadBack{});
 }
 
 TEST(MmcConverter, WorkedExampleBecomesFourNotes) {
     const std::string bytes = mmcFile(workedExample());
     ASSERT_EQ(bytes.size(), 1814u);
-    const SmfEvents smf = converted(bytes);
+    const SmfReadBack smf = converted(bytes);
     EXPECT_EQ(smf.division, 48);
     EXPECT_EQ(smf.title, "MMC TEST");
     EXPECT_EQ(smf.tempos, (std::vector<Tempo>{{0, 500000}}));
@@ -55,7 +55,7 @@ TEST(MmcConverter, RicherSongWithTempoRepeatBendAndRhythm) {
     // the entries out of time order, as a pattern may hold them.
     song.patterns[0] = std::string("\x90\xA1\x00\xA0\x60\x62\x30\xA1\x60\xA0", 10);
     song.rhythm = ev(1, 0x30, 0, 0) + ev(1, 0x30, 0, 0);
-    const SmfEvents smf = converted(mmcFile(song));
+    const SmfReadBack smf = converted(mmcFile(song));
     EXPECT_EQ(smf.tempos, (std::vector<Tempo>{{0, 500000}, {192, 400000}}));
     EXPECT_EQ(smf.controls,
               (std::vector<Control>{{0, 0xC0, 5, 0}, {0, 0xB0, 7, 100}, {0, 0xE1, 0x00, 0x50}}));

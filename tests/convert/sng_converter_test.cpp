@@ -1,7 +1,7 @@
 // Ballade-family songs: the worked example of the format, a richer song
 // (transpose, controllers, nudge, continued note, drums, tempo change),
 // every settings length and version, and damaged files refused.
-#include "convert/smf_events.h"
+#include "convert/smf_read_back.h"
 #include "convert/sng_converter.h"
 #include "convert/song_builders.h"
 
@@ -23,13 +23,13 @@ SngSong workedExample() {
     return song;
 }
 
-SmfEvents converted(const std::string& bytes) {
+SmfReadBack converted(const std::string& bytes) {
     std::string error;
     const std::optional<std::string> smf = convertSng(bytes, error);
     EXPECT_TRUE(smf) << error;
-    const std::optional<SmfEvents> events = smf ? readSmf(*smf) : std::nullopt;
+    const std::optional<SmfReadBack> events = smf ? readSmf(*smf) : std::nullopt;
     EXPECT_TRUE(events);
-    return events.value_or(SmfEvents{});
+    return events.value_or(SmfReadBack{});
 }
 
 const Notes WORKED_NOTES = {
@@ -39,7 +39,7 @@ TEST(SngConverter, WorkedExampleBecomesFourNotesAfterTheCountIn) {
     const std::string bytes = sngFile(workedExample());
     ASSERT_EQ(bytes.size(), 1941u);
     ASSERT_EQ(bytes.substr(0x135, 4), std::string("\xC0\0\x40\0", 4));
-    const SmfEvents smf = converted(bytes);
+    const SmfReadBack smf = converted(bytes);
     EXPECT_EQ(smf.division, 48);
     EXPECT_EQ(smf.title, "SNG TEST");
     EXPECT_EQ(smf.tempos, (std::vector<Tempo>{{0, 500000}}));
@@ -63,7 +63,7 @@ TEST(SngConverter, RicherSongWithTransposeControlsNudgeTieDrumsAndTempo) {
                   std::string("\0\xC0\0\0", 4) + SNG_CONTROLS_END};
     song.parts = {piano,     SngPart{}, SngPart{}, SngPart{}, SngPart{},
                   SngPart{}, SngPart{}, SngPart{}, SngPart{}, drums};
-    const SmfEvents smf = converted(sngFile(song));
+    const SmfReadBack smf = converted(sngFile(song));
     EXPECT_EQ(smf.tempos, (std::vector<Tempo>{{0, 500000}, {384, 400000}}));
     EXPECT_EQ(smf.controls,
               (std::vector<Control>{{192, 0xC0, 5, 0}, {192, 0xB0, 7, 100}, {192, 0xE0, 0, 0x50}}));

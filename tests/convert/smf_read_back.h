@@ -38,7 +38,7 @@ struct Tempo {
     friend bool operator==(const Tempo&, const Tempo&) = default;
 };
 
-struct SmfEvents {
+struct SmfReadBack {
     int division = 0;
     int tracks = 0;
     std::vector<Note> notes;       // by start, then channel and key
@@ -68,7 +68,7 @@ inline std::optional<uint32_t> readVariable(std::string_view bytes, std::size_t&
     return std::nullopt;
 }
 
-inline bool readTrack(std::string_view track, SmfEvents& out) {
+inline bool readTrack(std::string_view track, SmfReadBack& out) {
     std::map<std::pair<int, int>, std::vector<std::pair<uint32_t, int>>> sounding;
     uint32_t now = 0;
     std::size_t at = 0;
@@ -130,11 +130,11 @@ inline bool readTrack(std::string_view track, SmfEvents& out) {
 }
 
 // The events of a whole file, or nullopt when it is not a sound SMF.
-inline std::optional<SmfEvents> readSmf(std::string_view smf) {
+inline std::optional<SmfReadBack> readSmf(std::string_view smf) {
     if (smf.size() < 14 || smf.substr(0, 4) != "MThd" || bigEndian(smf, 4, 4) != 6) {
         return std::nullopt;
     }
-    SmfEvents out;
+    SmfReadBack out;
     out.division = static_cast<int>(bigEndian(smf, 12, 2));
     const uint32_t tracks = bigEndian(smf, 10, 2);
     std::size_t at = 14;
@@ -163,7 +163,7 @@ inline std::optional<SmfEvents> readSmf(std::string_view smf) {
 }
 
 // The notes of one channel.
-inline std::vector<Note> notesOn(const SmfEvents& events, int channel) {
+inline std::vector<Note> notesOn(const SmfReadBack& events, int channel) {
     std::vector<Note> notes;
     for (const Note& note : events.notes) {
         if (note.channel == channel) {
