@@ -62,9 +62,9 @@ inline std::string rawTrack(RecomposerVersion version, int number, const RawTrac
     bool v2 = version == RecomposerVersion::V2;
     std::size_t headerBytes = v2 ? 0x2C : 0x2E;
     std::string header = little(static_cast<uint32_t>(headerBytes + events.size()), v2 ? 2 : 4);
-    header += {static_cast<char>(number), 0, static_cast<char>(track.channel),
-               static_cast<char>(track.transposition), static_cast<char>(track.tickOffset),
-               static_cast<char>(track.muted ? 1 : 0)};
+    header += {static_cast<char>(number),           0,
+               static_cast<char>(track.channel),    static_cast<char>(track.transposition),
+               static_cast<char>(track.tickOffset), static_cast<char>(track.muted ? 1 : 0)};
     return header + std::string(36, ' ') + events;
 }
 

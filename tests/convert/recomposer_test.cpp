@@ -17,7 +17,9 @@ using V = RecomposerVersion;
 
 constexpr V VERSIONS[] = {V::V2, V::V3};
 
-std::string versionName(V version) { return version == V::V2 ? "version 2" : "version 3"; }
+std::string versionName(V version) {
+    return version == V::V2 ? "version 2" : "version 3";
+}
 
 SmfEvents converted(const std::string& rcp) {
     std::string errorText;
@@ -32,7 +34,12 @@ const std::vector<RawEvent> FOUR_QUARTERS = {
 TEST(Recomposer, TheWorkedExampleInBothVersions) {
     for (V version : VERSIONS) {
         SCOPED_TRACE(versionName(version));
-        std::string rcp = rcpSong({version, {{0, 0, 0, false, FOUR_QUARTERS}}, 48, 120, 0, 18,
+        std::string rcp = rcpSong({version,
+                                   {{0, 0, 0, false, FOUR_QUARTERS}},
+                                   48,
+                                   120,
+                                   0,
+                                   18,
                                    version == V::V3 ? "G36 TEST" : "TEST"});
         if (version == V::V3) {
             ASSERT_EQ(rcp.size(), 4190u); // as the note counts it
@@ -57,7 +64,10 @@ TEST(Recomposer, ARicherSongWithTwoTracksATempoChangeAndALoop) {
         RawTrack melody{0, 0, 0, false, FOUR_QUARTERS};
         melody.events.insert(melody.events.begin(), {{0xEC, 0, 5, 0}, {0xEB, 0, 7, 100}});
         melody.events.insert(melody.events.end(), {{0xE7, 0, 0x60, 0}, {62, 48, 300, 90}});
-        RawTrack second{1, 0, 0, false,
+        RawTrack second{1,
+                        0,
+                        0,
+                        false,
                         {{0xF9, 1, 0, 0},
                          {48, 24, 20, 80},
                          {50, 24, 20, 80},
@@ -68,8 +78,8 @@ TEST(Recomposer, ARicherSongWithTwoTracksATempoChangeAndALoop) {
         }
         SmfEvents smf = converted(rcpSong({version, {melody, second}}));
         uint32_t lastGate = version == V::V2 ? 250 : 300;
-        EXPECT_EQ(smf.tempos, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 500000},
-                                                                          {192, 333333}}));
+        EXPECT_EQ(smf.tempos,
+                  (std::vector<std::pair<uint32_t, uint32_t>>{{0, 500000}, {192, 333333}}));
         EXPECT_EQ(smf.notes, (std::vector<HeardNote>{{0, 60, 0, 40, 100},
                                                      {1, 48, 0, 20, 80},
                                                      {1, 50, 24, 20, 80},
@@ -79,9 +89,8 @@ TEST(Recomposer, ARicherSongWithTwoTracksATempoChangeAndALoop) {
                                                      {0, 67, 96, 40, 100},
                                                      {0, 72, 144, 40, 100},
                                                      {0, 62, 192, lastGate, 90}}));
-        EXPECT_EQ(smf.others,
-                  (std::vector<std::pair<uint32_t, std::string>>{
-                      {0, "\xC0\x05"s}, {0, "\xB0\x07\x64"s}, {96, "\xE1\x00\x50"s}}));
+        EXPECT_EQ(smf.others, (std::vector<std::pair<uint32_t, std::string>>{
+                                  {0, "\xC0\x05"s}, {0, "\xB0\x07\x64"s}, {96, "\xE1\x00\x50"s}}));
     }
 }
 
@@ -92,12 +101,19 @@ TEST(Recomposer, ARicherSongWithTwoTracksATempoChangeAndALoop) {
 TEST(Recomposer, TiesTranspositionSameMeasureRhythmOffsetAndMute) {
     for (V version : VERSIONS) {
         SCOPED_TRACE(versionName(version));
-        RawTrack struck{0, 0, 0, false, {{60, 24, 24, 100}, {60, 24, 24, 100}, {60, 24, 60, 100},
-                                         {60, 24, 10, 100}}};
+        RawTrack struck{
+            0,
+            0,
+            0,
+            false,
+            {{60, 24, 24, 100}, {60, 24, 24, 100}, {60, 24, 60, 100}, {60, 24, 10, 100}}};
         unsigned measure0 = version == V::V2 ? 0x2C : 0x30; // offset, or q
-        RawTrack repeated{1, 12, 0, false,
-                          {{48, 48, 40, 90}, {0xFD, 0, 0, 0}, {0xFC, 0, measure0, 0},
-                           {50, 48, 40, 90}}};
+        RawTrack repeated{
+            1,
+            12,
+            0,
+            false,
+            {{48, 48, 40, 90}, {0xFD, 0, 0, 0}, {0xFC, 0, measure0, 0}, {50, 48, 40, 90}}};
         RawTrack rhythm{9, 0x80, 10, false, {{36, 48, 10, 70}}};
         RawTrack muted{2, 0, 0, true, {{70, 48, 40, 100}}};
         RawSong song{version, {struck, repeated, rhythm, muted}};
@@ -116,7 +132,10 @@ TEST(Recomposer, TiesTranspositionSameMeasureRhythmOffsetAndMute) {
 // User exclusive 1 with the event's parameters and a Roland checksum, a
 // track exclusive from its continuation events, and a Roland parameter.
 TEST(Recomposer, ExclusivesWithTheirSpecialBytes) {
-    RawTrack track{3, 0, 0, false,
+    RawTrack track{3,
+                   0,
+                   0,
+                   false,
                    {{0x90, 0, 0x11, 0x22},
                     {0x98, 0, 0x33, 0},
                     {0xF7, 0, 0x41, 0x80},
@@ -159,8 +178,7 @@ TEST(Recomposer, DamagedAndHostileSongsAreRefusedInOneLine) {
             {"cut header", whole.substr(0, headerBytes - 100), "the file ends inside its header"},
             {"cut track", whole.substr(0, headerBytes + trackHeaderBytes + 6),
              "the file ends inside track 1"},
-            {"track shorter than its header", shortTrack,
-             "track 1 is shorter than its own header"},
+            {"track shorter than its header", shortTrack, "track 1 is shorter than its own header"},
             {"loops that never end", rcpSong({version, {{0, 0, 0, false, nestedLoops(6, 255)}}}),
              "its loops and repeats go on too long"},
             {"a same-measure repeat that names itself",

@@ -3,8 +3,8 @@
 // Only what the writer writes is read (no running status).
 #pragma once
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,8 +22,8 @@ struct HeardNote {
 
 struct SmfEvents {
     int division = 0;
-    std::vector<HeardNote> notes; // by start, then channel, then key
-    std::vector<std::pair<uint32_t, uint32_t>> tempos; // tick, microseconds a quarter
+    std::vector<HeardNote> notes;                         // by start, then channel, then key
+    std::vector<std::pair<uint32_t, uint32_t>> tempos;    // tick, microseconds a quarter
     std::vector<std::pair<uint32_t, std::string>> others; // channel messages and SysEx bytes
 };
 
@@ -93,8 +93,9 @@ inline SmfEvents smfEvents(const std::string& smf) {
         at = end;
     }
     std::stable_sort(out.notes.begin(), out.notes.end(), [](const auto& a, const auto& b) {
-        return a.start != b.start ? a.start < b.start
-                                  : (a.channel != b.channel ? a.channel < b.channel : a.key < b.key);
+        return a.start != b.start
+                   ? a.start < b.start
+                   : (a.channel != b.channel ? a.channel < b.channel : a.key < b.key);
     });
     return out;
 }
