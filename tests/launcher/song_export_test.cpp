@@ -23,8 +23,8 @@ std::string oneNoteRcp() {
     rcp[0x1C1] = 120;
     rcp[0x1E6] = 1;
     rcp[0x1E7] = 0;
-    std::string track = "\x34\0\x01\0\0\0\0\0"s + std::string(36, ' ') + "\x3C\x30\x28\x64"s +
-                        "\xFE\0\0\0"s;
+    std::string track =
+        "\x34\0\x01\0\0\0\0\0"s + std::string(36, ' ') + "\x3C\x30\x28\x64"s + "\xFE\0\0\0"s;
     return rcp + track;
 }
 
