@@ -334,6 +334,59 @@ std::string sngFile(std::string_view title) {
     return song;
 }
 
+// A version 3 Recomposer song (.G36): the opening of the Ode to Joy over a
+// bass line, and one bar of drums played four times by a loop. Events are
+// six bytes: a key (or a command), the velocity, the step and the gate (the
+// command's first parameter), the last two little-endian.
+constexpr int RCP_LOOP_END = 0xF8;
+constexpr int RCP_LOOP_START = 0xF9;
+
+std::string g36Track(int number, int channel, int transposition,
+                     const std::vector<RcpEvent>& events) {
+    std::string body;
+    for (const RcpEvent& e : events) {
+        body += {static_cast<char>(e.key), static_cast<char>(e.velocity)};
+        body += littleEndian(static_cast<unsigned>(e.step), 2) +
+                littleEndian(static_cast<unsigned>(e.gate), 2);
+    }
+    body += {static_cast<char>(RCP_TRACK_END), 0, 0, 0, 0, 0};
+    std::string header = littleEndian(static_cast<unsigned>(0x2E + body.size()), 4);
+    header += {static_cast<char>(number),        0, static_cast<char>(channel),
+               static_cast<char>(transposition), 0, 0};
+    return header + std::string(36, ' ') + body;
+}
+
+std::string g36File(std::string_view title) {
+    std::string head = withTextAt(0xC98, 0, "COME ON MUSIC RECOMPOSER RCP3.0");
+    head.replace(0x20, 128 + 360, 128 + 360, ' ');
+    head.replace(0x20, title.size(), title);
+    head.replace(0x208, 8, littleEndian(18, 2) + littleEndian(48, 2) + littleEndian(120, 2));
+    head[0x20E] = 4;
+    head[0x20F] = 4;
+    head.replace(0x298, 48, 48, ' ');
+    for (int i = 0; i < 8; ++i) {
+        head.replace(0xB18 + i * 48, 23, 23, ' ');
+        head.replace(0xB18 + i * 48 + 23, 25, 25, '\xF7');
+    }
+    const std::vector<std::pair<int, int>> melody = {
+        {64, 48}, {64, 48}, {65, 48}, {67, 48}, {67, 48}, {65, 48}, {64, 48}, {62, 48},
+        {60, 48}, {60, 48}, {62, 48}, {64, 48}, {64, 72}, {62, 24}, {62, 96}};
+    const std::vector<std::pair<int, int>> bass = {
+        {48, 192}, {43, 192}, {45, 96}, {41, 96}, {43, 192}};
+    std::vector<RcpEvent> drums = {{RCP_LOOP_START, 1, 0, 0}};
+    for (int kick : {36, 38, 36, 38}) {
+        drums.insert(drums.end(), {{kick, 24, 20, 90}, {42, 24, 20, 70}});
+    }
+    drums.insert(drums.end(), {{RCP_MEASURE_END, 0, 0, 0}, {RCP_LOOP_END, 4, 0, 0}});
+    std::string song = head + g36Track(1, 0, 0, rcpBars(0, melody, 100)) +
+                       g36Track(2, 1, 0, rcpBars(32, bass, 90)) +
+                       g36Track(3, 9, RCP_RHYTHM_TRACK, drums);
+    for (int n = 4; n <= 18; ++n) {
+        song += g36Track(n, 0xFF, 0, {});
+    }
+    return song;
+}
+
 struct DemoFile {
     const char* path;
     std::string bytes;
@@ -358,6 +411,7 @@ std::vector<DemoFile> demoFiles() {
                   {2, 2, 2, 3, 1, 2, 2, 2, 2, 4, 2})},
         {"HELLO.MM2", withTextAt(64, 24, sjis("ハローミュージック！"))},
         {"RECOMP.RCP", rcpFile("Recomposed Evening")},
+        {"RECOMP3.G36", g36File("Ode to Joy, recomposed")},
         {"RCMONE.MCP", mcpFile(sjis("ＲＣＭの小品"))},
         {"MICRO.MMC", mmcFile("Micro Waltz")},
         {"BALLAD.SNG", sngFile(sjis("バラード第一番"))},

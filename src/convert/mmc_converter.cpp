@@ -230,7 +230,7 @@ std::optional<std::string> convertMmc(std::string_view bytes, std::string& error
         return std::nullopt;
     }
     if (!hasBytesAt(bytes, 0, "MC")) {
-        errorText = "the file is not a Micro Musician song: it does not start with MC";
+        errorText = "not a Micro Musician song: its signature is missing";
         return std::nullopt;
     }
     const uint16_t division = byteAt(bytes, 0x20);

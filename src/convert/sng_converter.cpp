@@ -229,7 +229,7 @@ std::optional<std::string> convertSng(std::string_view bytes, std::string& error
         return std::nullopt;
     }
     if (!hasBytesAt(bytes, 0, SIGNATURE)) {
-        errorText = "the file is not a Ballade song: its first line does not name one";
+        errorText = "not a Ballade song: its first line does not name one";
         return std::nullopt;
     }
     const int parts = partsOf(bytes.substr(18, 4));

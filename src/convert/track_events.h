@@ -17,7 +17,7 @@ namespace orventa::convert {
 
 // Stream events a conversion may play (repeats included), and events it may
 // make; beyond either the song is refused as damaged.
-constexpr std::size_t CONVERT_MAX_STEPS = 8'000'000;
+constexpr std::size_t CONVERT_MAX_STEPS = 4'000'000;
 constexpr std::size_t CONVERT_MAX_EVENTS = 1'000'000;
 // The latest tick a song may reach: what a delta time of the writer reaches.
 constexpr uint64_t CONVERT_MAX_TICK = 0x0FFFFFFF;

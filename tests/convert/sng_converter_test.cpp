@@ -124,7 +124,7 @@ TEST(SngConverter, RefusesTheExtenderKindAndDamagedSongs) {
         {"unknown version", unknownVersion,
          "the Ballade song is of a version that cannot be converted"},
         {"not a Ballade song", "MThd" + std::string(100, '\0'),
-         "the file is not a Ballade song: its first line does not name one"},
+         "not a Ballade song: its first line does not name one"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
