@@ -49,7 +49,8 @@ TEST(SngConverter, WorkedExampleBecomesFourNotesAfterTheCountIn) {
 TEST(SngConverter, RicherSongWithTransposeControlsNudgeTieDrumsAndTempo) {
     SngSong song;
     song.transpose = 2;
-    song.tempos = {{192, 64}, {192, 80}};
+    // A value of 0 ends the tempo stream: the record after it is never read.
+    song.tempos = {{192, 64}, {192, 80}, {0, 0}, {48, 90}};
     SngPart piano{4, "PIANO", "", ""};
     piano.controls = std::string("\xC0\0\x05\0"
                                  "\xB0\0\x07\x64"
