@@ -149,9 +149,9 @@ RcpHeader readHeader(std::string_view bytes, RecomposerVersion version) {
 }
 
 RcpTrack trackAt(std::string_view bytes, const Layout& layout, int number) {
-    std::size_t at = layout.trackFieldsAt + 1;
-    unsigned channel = byteAt(bytes, at + 1);
-    unsigned transposition = byteAt(bytes, at + 2);
+    std::size_t at = layout.trackFieldsAt; // number, rhythm mode, channel, ...
+    unsigned channel = byteAt(bytes, at + 2);
+    unsigned transposition = byteAt(bytes, at + 3);
     int semitones = static_cast<int>(transposition & 0x7F);
     RcpTrack track{};
     track.number = number;
@@ -160,8 +160,8 @@ RcpTrack trackAt(std::string_view bytes, const Layout& layout, int number) {
     track.port = channel >= 0x80 ? 0 : static_cast<int>(channel >> 4);
     track.transposition = (semitones & 0x40) != 0 ? semitones - 0x80 : semitones;
     track.rhythm = (transposition & 0x80) != 0;
-    track.tickOffset = signedByte(byteAt(bytes, at + 3));
-    track.muted = (byteAt(bytes, at + 4) & 1) != 0;
+    track.tickOffset = signedByte(byteAt(bytes, at + 4));
+    track.muted = (byteAt(bytes, at + 5) & 1) != 0;
     return track;
 }
 
