@@ -63,6 +63,7 @@ constexpr Layout V2_LAYOUT{0x586, 0x2C, 4, 2, 2, 0x406, 24, 0x20};
 constexpr Layout V3_LAYOUT{0xC98, 0x2E, 6, 4, 4, 0xB18, 23, 0x20};
 constexpr std::size_t USER_EXCLUSIVE_BYTES = 48;
 constexpr std::size_t TITLE_BYTES = 64;
+constexpr std::size_t TRACK_NAME_BYTES = 36;
 
 uint32_t littleEndianAt(std::string_view bytes, std::size_t offset, int count) {
     uint32_t value = 0;
@@ -581,10 +582,23 @@ int TrackPlayer::play(std::string& errorText) {
     return 0;
 }
 
+std::string withoutPadding(std::string_view text) {
+    std::string out(text);
+    out.erase(out.find_last_not_of(std::string_view(" \0", 2)) + 1);
+    return out;
+}
+
 std::string titleOf(std::string_view bytes, const Layout& layout) {
-    std::string title(bytesFrom(bytes, layout.titleAt, TITLE_BYTES));
-    title.erase(title.find_last_not_of(std::string_view(" \0", 2)) + 1);
-    return title;
+    return withoutPadding(bytesFrom(bytes, layout.titleAt, TITLE_BYTES));
+}
+
+// The track's name, so that other programs show it, ahead of its events.
+void nameTrack(SmfTrack& out, const RcpTrack& track, const Layout& layout) {
+    std::size_t at = layout.trackHeaderBytes - TRACK_NAME_BYTES;
+    if (std::string name = withoutPadding(bytesFrom(track.bytes, at, TRACK_NAME_BYTES));
+        !name.empty()) {
+        out.events.insert(out.events.begin(), metaEvent(0, 0x03, name));
+    }
 }
 
 SmfTrack conductorTrack(std::string_view bytes, const RcpHeader& header) {
@@ -644,6 +658,7 @@ std::optional<std::string> convertRcp(std::string_view bytes, std::string& error
         }
         TrackPlayer player(header, track, smfTracks[0], budget);
         if (player.play(why) == 0 && !player.out.events.empty()) {
+            nameTrack(player.out, track, *header.layout);
             smfTracks.push_back(std::move(player.out));
         }
     }

@@ -46,7 +46,10 @@ TEST(Recomposer, TheWorkedExampleInBothVersions) {
             EXPECT_EQ(rcp.substr(0x208, 10), "\x12\0\x30\0\x78\0\x04\x04\0\0"s);
             EXPECT_EQ(rcp.substr(0xCC6, 6), "\x3C\x64\x30\0\x28\0"s);
         }
+        rcp.replace(version == V::V3 ? 0xC98 + 10 : 0x586 + 8, 6, "Melody");
         SmfEvents smf = converted(rcp);
+        EXPECT_EQ(smf.names,
+                  (std::vector<std::string>{version == V::V3 ? "G36 TEST" : "TEST", "Melody"}));
         EXPECT_EQ(smf.division, 48);
         EXPECT_EQ(smf.tempos, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 500000}}));
         EXPECT_EQ(smf.notes, (std::vector<HeardNote>{{0, 60, 0, 40, 100},
