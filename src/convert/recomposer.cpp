@@ -63,6 +63,7 @@ constexpr Layout V2_LAYOUT{0x586, 0x2C, 4, 2, 2, 0x406, 24, 0x20};
 constexpr Layout V3_LAYOUT{0xC98, 0x2E, 6, 4, 4, 0xB18, 23, 0x20};
 constexpr std::size_t USER_EXCLUSIVE_BYTES = 48;
 constexpr std::size_t TITLE_BYTES = 64;
+constexpr std::size_t TRACK_NAME_BYTES = 36;
 
 uint32_t littleEndianAt(std::string_view bytes, std::size_t offset, int count) {
     uint32_t value = 0;
@@ -149,9 +150,9 @@ RcpHeader readHeader(std::string_view bytes, RecomposerVersion version) {
 }
 
 RcpTrack trackAt(std::string_view bytes, const Layout& layout, int number) {
-    std::size_t at = layout.trackFieldsAt + 1;
-    unsigned channel = byteAt(bytes, at + 1);
-    unsigned transposition = byteAt(bytes, at + 2);
+    std::size_t at = layout.trackFieldsAt; // number, rhythm mode, channel, ...
+    unsigned channel = byteAt(bytes, at + 2);
+    unsigned transposition = byteAt(bytes, at + 3);
     int semitones = static_cast<int>(transposition & 0x7F);
     RcpTrack track{};
     track.number = number;
@@ -160,8 +161,8 @@ RcpTrack trackAt(std::string_view bytes, const Layout& layout, int number) {
     track.port = channel >= 0x80 ? 0 : static_cast<int>(channel >> 4);
     track.transposition = (semitones & 0x40) != 0 ? semitones - 0x80 : semitones;
     track.rhythm = (transposition & 0x80) != 0;
-    track.tickOffset = signedByte(byteAt(bytes, at + 3));
-    track.muted = (byteAt(bytes, at + 4) & 1) != 0;
+    track.tickOffset = signedByte(byteAt(bytes, at + 4));
+    track.muted = (byteAt(bytes, at + 5) & 1) != 0;
     return track;
 }
 
@@ -581,10 +582,23 @@ int TrackPlayer::play(std::string& errorText) {
     return 0;
 }
 
+std::string withoutPadding(std::string_view text) {
+    std::string out(text);
+    out.erase(out.find_last_not_of(std::string_view(" \0", 2)) + 1);
+    return out;
+}
+
 std::string titleOf(std::string_view bytes, const Layout& layout) {
-    std::string title(bytesFrom(bytes, layout.titleAt, TITLE_BYTES));
-    title.erase(title.find_last_not_of(std::string_view(" \0", 2)) + 1);
-    return title;
+    return withoutPadding(bytesFrom(bytes, layout.titleAt, TITLE_BYTES));
+}
+
+// The track's name, so that other programs show it, ahead of its events.
+void nameTrack(SmfTrack& out, const RcpTrack& track, const Layout& layout) {
+    std::size_t at = layout.trackHeaderBytes - TRACK_NAME_BYTES;
+    if (std::string name = withoutPadding(bytesFrom(track.bytes, at, TRACK_NAME_BYTES));
+        !name.empty()) {
+        out.events.insert(out.events.begin(), metaEvent(0, 0x03, name));
+    }
 }
 
 SmfTrack conductorTrack(std::string_view bytes, const RcpHeader& header) {
@@ -644,6 +658,7 @@ std::optional<std::string> convertRcp(std::string_view bytes, std::string& error
         }
         TrackPlayer player(header, track, smfTracks[0], budget);
         if (player.play(why) == 0 && !player.out.events.empty()) {
+            nameTrack(player.out, track, *header.layout);
             smfTracks.push_back(std::move(player.out));
         }
     }

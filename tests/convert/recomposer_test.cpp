@@ -46,7 +46,10 @@ TEST(Recomposer, TheWorkedExampleInBothVersions) {
             EXPECT_EQ(rcp.substr(0x208, 10), "\x12\0\x30\0\x78\0\x04\x04\0\0"s);
             EXPECT_EQ(rcp.substr(0xCC6, 6), "\x3C\x64\x30\0\x28\0"s);
         }
+        rcp.replace(version == V::V3 ? 0xC98 + 10 : 0x586 + 8, 6, "Melody");
         SmfEvents smf = converted(rcp);
+        EXPECT_EQ(smf.names,
+                  (std::vector<std::string>{version == V::V3 ? "G36 TEST" : "TEST", "Melody"}));
         EXPECT_EQ(smf.division, 48);
         EXPECT_EQ(smf.tempos, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 500000}}));
         EXPECT_EQ(smf.notes, (std::vector<HeardNote>{{0, 60, 0, 40, 100},
@@ -150,11 +153,15 @@ TEST(Recomposer, ExclusivesWithTheirSpecialBytes) {
                               {0, "\xF0\x41\x10\x42\x12\x40\x00\x7F\x11\x22\x0E\xF7"s},
                               {0, "\xF0\x41\x33\x03\xF7"s},
                               {0, "\xF0\x41\x10\x42\x12\x40\x00\x7F\x00\x41\xF7"s}}));
+    // Version 3 carries five bytes in each continuation: 41 80 82 F7 F7.
+    RawTrack v3{3, 0, 0, false, {{0x98, 0, 0x33, 0}, {0xF7, 0x8280, 0xF7F7, 0x41}}};
+    EXPECT_EQ(converted(rcpSong({V::V3, {v3}})).others,
+              (std::vector<std::pair<uint32_t, std::string>>{{0, "\xF0\x41\x33\x03\xF7"s}}));
 }
 
-std::vector<RawEvent> nestedLoops(int depth, unsigned count) {
+std::vector<RawEvent> nestedLoops(int depth, unsigned count, unsigned velocity) {
     std::vector<RawEvent> events(static_cast<std::size_t>(depth), RawEvent{0xF9, 1, 0, 0});
-    events.push_back({60, 1, 1, 0}); // a rest: nothing is written, only read
+    events.push_back({60, 1, 1, velocity});
     events.insert(events.end(), static_cast<std::size_t>(depth), RawEvent{0xF8, count, 0, 0});
     return events;
 }
@@ -179,8 +186,12 @@ TEST(Recomposer, DamagedAndHostileSongsAreRefusedInOneLine) {
             {"cut track", whole.substr(0, headerBytes + trackHeaderBytes + 6),
              "the file ends inside track 1"},
             {"track shorter than its header", shortTrack, "track 1 is shorter than its own header"},
-            {"loops that never end", rcpSong({version, {{0, 0, 0, false, nestedLoops(6, 255)}}}),
+            {"loops of rests that never end",
+             rcpSong({version, {{0, 0, 0, false, nestedLoops(6, 255, 0)}}}),
              "its loops and repeats go on too long"},
+            {"loops of notes that never end",
+             rcpSong({version, {{0, 0, 0, false, nestedLoops(6, 255, 100)}}}),
+             "it would make more than 1000000 MIDI events"},
             {"a same-measure repeat that names itself",
              rcpSong({version, {{0, 0, 0, false, {{0xFC, 0, self, 0}}}}}),
              "a same-measure repeat in track 1 leads back to itself"},

@@ -25,6 +25,7 @@ struct SmfEvents {
     std::vector<HeardNote> notes;                         // by start, then channel, then key
     std::vector<std::pair<uint32_t, uint32_t>> tempos;    // tick, microseconds a quarter
     std::vector<std::pair<uint32_t, std::string>> others; // channel messages and SysEx bytes
+    std::vector<std::string> names;                       // of the song and of its tracks
 };
 
 inline uint32_t bigAt(const std::string& s, std::size_t at, int n) {
@@ -63,6 +64,8 @@ inline SmfEvents smfEvents(const std::string& smf) {
                 uint32_t length = varAt(smf, at);
                 if (type == 0x51) {
                     out.tempos.push_back({tick, bigAt(smf, at, 3)});
+                } else if (type == 0x03) {
+                    out.names.push_back(smf.substr(at, length));
                 }
                 at += length;
             } else if (status == 0xF0) {

@@ -6,7 +6,9 @@
 #include "platform/dos/dos_fixture.h"
 #include "platform/dos/file_seam.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 namespace orventa::launcher {
 namespace {
@@ -105,6 +107,39 @@ TEST_F(SongExportTest, AWriteThatFailsAtAnyCallLosesNothing) {
         EXPECT_EQ(readHost("OUT/KEEP.mid"), "old bytes");
         EXPECT_EQ(filesIn("OUT"), 2u); // KEEP.mid and NEW.mid, no temporary
     }
+}
+
+// The command line: the option's own codes, and the core never started.
+TEST_F(SongExportTest, TheCommandEndsWithZeroOneOrTwoInOneLine) {
+    makeFile("SONG.MID", SMF);
+    struct Case {
+        std::string args;
+        int code;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"--to-smf SONG.MID OUT.mid", 0, ""},
+        {"--to-smf GONE.MID OUT.mid", 1, "orventa: GONE.MID: cannot open the song\n"},
+        {"--to-smf SONG.MID", 2,
+         "orventa: --to-smf takes a song and a file to write\n"
+         "usage: orventa --to-smf SONG OUT.mid\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string command = "cd '" + host("") + "' && env ORVENTA_DRIVES=A=/nonexistent " +
+                              ORVENTA_LAUNCHER + " " + c.args + " 2>&1";
+        std::FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[512];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            output.append(buffer, n);
+        }
+        int status = pclose(pipe);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.code);
+        EXPECT_EQ(output, c.output);
+    }
+    EXPECT_EQ(readHost("OUT.mid"), SMF);
 }
 
 } // namespace

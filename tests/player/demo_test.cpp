@@ -1,6 +1,6 @@
 // The demo collection that `make run` lists: the song under the cursor at the
-// start plays, the Recomposer song is a real one with a rhythm part, and a
-// format the player cannot play yet says so.
+// start plays, the Recomposer songs (one of each version) are real ones with
+// a rhythm part, and a format the player cannot play says so.
 #include "convert/song_conversion.h"
 #include "platform/dos/dos_fixture.h"
 #include "player/player.h"
