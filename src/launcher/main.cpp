@@ -1,5 +1,6 @@
 // The orventa command: the launcher's options, then the session.
 #include "launcher/launcher.h"
+#include "launcher/song_export.h"
 #include "platform/codepage/sjis_text.h"
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr const char* USAGE_LINE = "usage: orventa [DIR] [ALL|CUR]";
+constexpr const char* TO_SMF_USAGE_LINE = "usage: orventa --to-smf SONG OUT.mid";
 
 constexpr const char* HELP_TEXT =
     "Shows the song list (orventa-core), plays the songs chosen there and comes\n"
@@ -19,6 +21,8 @@ constexpr const char* HELP_TEXT =
     "\n"
     "  -h, --help  this text\n"
     "  --version   the version\n"
+    "  --to-smf SONG OUT.mid  writes the song (any format the player plays) as a\n"
+    "              Standard MIDI file and ends\n"
     "\n"
     "Drives: ORVENTA_DRIVES, else ~/.config/orventa/drives (one drive a line,\n"
     "LETTER [removable] = PATH). Environment: TMP, TEMP, RUVEZEV, P_VER,\n"
@@ -62,17 +66,39 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     return line;
 }
 
+// orventa --to-smf SONG OUT.mid: the exit code; nullopt when the command
+// line asks for something else.
+std::optional<int> runToSmf(const std::vector<std::string>& args) {
+    if (args.empty() || args[0] != "--to-smf") {
+        return std::nullopt;
+    }
+    if (args.size() != 3) {
+        std::fprintf(stderr, "orventa: --to-smf takes a song and a file to write\n%s\n",
+                     TO_SMF_USAGE_LINE);
+        return orventa::launcher::USAGE_ERROR;
+    }
+    std::string why;
+    if (orventa::launcher::exportSongAsSmf(args[1], args[2], why) != 0) {
+        std::fprintf(stderr, "orventa: %s\n", why.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::printf("%s\n%s", USAGE_LINE, HELP_TEXT);
+        std::printf("%s\n%s\n%s", USAGE_LINE, TO_SMF_USAGE_LINE, HELP_TEXT);
         return 0;
     }
     if (args.size() == 1 && args[0] == "--version") {
         std::printf("orventa %s\n", ORVENTA_VERSION);
         return 0;
+    }
+    if (std::optional<int> code = runToSmf(args)) {
+        return *code;
     }
     std::string why;
     std::optional<CommandLine> line = parseCommandLine(args, why);

@@ -2,6 +2,7 @@
 // Messages go to stderr while no screen is shown, one line each.
 #include "player/player.h"
 
+#include "convert/song_conversion.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/message_text.h"
 #include "platform/codepage/sjis_text.h"
@@ -10,10 +11,8 @@
 #include "player/library_log.h"
 #include "player/now_playing.h"
 #include "player/player_switches.h"
-#include "player/recomposer_song.h"
 #include "player/smf_file.h"
 #include "player/synth_playback.h"
-#include "player/timidity_conversion.h"
 #include "player/wav_file.h"
 
 #include <algorithm>
@@ -29,7 +28,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <strings.h>
 #include <thread>
 #include <unistd.h>
 
@@ -53,11 +51,6 @@ constexpr std::array<const char*, 2> SOUND_FONTS = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
 };
 
-// Formats the catalogue lists whose songs this player cannot play yet.
-constexpr std::array<std::string_view, 5> UNPLAYABLE_EXTENSIONS = {".MM2", ".SNG", ".SEQ", ".MCP",
-                                                                   ".MMC"};
-constexpr std::array<std::string_view, 4> RECOMPOSER_EXTENSIONS = {".RCP", ".R36", ".G18", ".G36"};
-
 // What holds from one call to the next in a process (one play).
 struct PlayState {
     double gain = GAIN_DEFAULT;     // of the song playing
@@ -73,8 +66,8 @@ PlayState& playState() {
     return state;
 }
 
-// A song ready for the synthesizer: the SMF's bytes (those of the file, or
-// of its conversion) and the title the screen shows.
+// A song ready for the synthesizer: the SMF's bytes (the SMF part of the
+// file, or its conversion) and the title the screen shows.
 struct PreparedSong {
     std::string bytes;
     SmfInfo info;
@@ -346,77 +339,36 @@ int playLive(SongPlayback& playback, const AudioChoice& audio, const PlayerSwitc
     return code;
 }
 
-bool extensionIsOneOf(std::string_view ext, const auto& list) {
-    for (std::string_view listed : list) {
-        if (ext.size() == listed.size() &&
-            strncasecmp(ext.data(), listed.data(), ext.size()) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-int prepareRecomposerSong(const std::string& dosPath, const std::string& hostPath,
-                          std::string fileBytes, ConvertedSong& converted, PreparedSong& song) {
-    if (!recomposerHeaderComplete(fileBytes, recomposerVersionOf(fileBytes))) {
-        say(dosPath, "a damaged Recomposer song: the file ends inside its header");
-        return NOT_PLAYABLE;
-    }
-    std::string timidity = timidityPath();
-    if (timidity.empty()) {
-        say(dosPath, std::string("Recomposer songs are not playable yet: install ") +
-                         TIMIDITY_PACKAGE + " to play them");
-        return NOT_PLAYABLE;
-    }
-    std::error_code ignored;
-    std::string absolute = std::filesystem::absolute(hostPath, ignored).string();
-    std::string errorText;
-    if (converted.convert(timidity, absolute, conversionRoot(), errorText) != 0) {
-        say(dosPath, errorText);
-        return NOT_PLAYABLE;
-    }
-    song.sjisTitle = recomposerTitle(fileBytes, dosPath);
-    song.bytes = std::move(converted.smfBytes);
-    song.info = converted.info;
-    return PLAYED;
-}
-
-// Reads the song, converting a Recomposer song first: PLAYED when it is
+// Reads the song and makes it a Standard MIDI file: PLAYED when it is
 // ready, else NOT_PLAYABLE with its line said.
-int prepareSong(const std::string& dosPath, ConvertedSong& converted, PreparedSong& song) {
+int prepareSong(const std::string& dosPath, PreparedSong& song) {
     std::optional<std::string> hostPath = dos::hostPathOf(dosPath);
     std::optional<std::string> bytes = hostPath ? readSongFile(*hostPath) : std::nullopt;
     if (!bytes) {
         say(dosPath, "cannot open the song");
         return NOT_PLAYABLE;
     }
-    if (recomposerVersionOf(*bytes) != RecomposerVersion::None) {
-        return prepareRecomposerSong(dosPath, *hostPath, std::move(*bytes), converted, song);
-    }
-    std::optional<SmfInfo> info = readSmf(*bytes);
+    std::string errorText;
+    const convert::SongFormat* format = nullptr;
+    std::optional<std::string> smf =
+        convert::convertToSmf(*bytes, codepage::splitPath(dosPath).ext, errorText, &format);
+    std::optional<SmfInfo> info = smf ? readSmf(*smf) : std::nullopt;
     if (!info) {
-        std::string ext(codepage::splitPath(dosPath).ext);
-        if (extensionIsOneOf(ext, UNPLAYABLE_EXTENSIONS)) {
-            say(dosPath, ext.substr(1) + " songs are not playable yet");
-        } else if (extensionIsOneOf(ext, RECOMPOSER_EXTENSIONS)) {
-            say(dosPath, "not a Recomposer song: its signature is missing");
-        } else {
-            say(dosPath, "not a Standard MIDI file");
-        }
+        say(dosPath, smf ? "not a Standard MIDI file" : errorText);
         return NOT_PLAYABLE;
     }
-    song.sjisTitle = info->title;
+    song.sjisTitle =
+        format->readTitle != nullptr ? convert::titleOfSong(*format, *bytes, dosPath) : info->title;
     song.info = *info;
-    song.bytes = std::move(*bytes);
+    song.bytes = std::move(*smf);
     return PLAYED;
 }
 
 // driverName gets the audio driver that played, if one did.
 int playSong(const std::string& dosPath, const PlayerSwitches& switches, const AudioChoice& audio,
              std::string& driverName) {
-    ConvertedSong converted;
     PreparedSong song;
-    if (prepareSong(dosPath, converted, song) != PLAYED) {
+    if (prepareSong(dosPath, song) != PLAYED) {
         return NOT_PLAYABLE;
     }
     std::string font = soundFontPath();

@@ -1,8 +1,8 @@
 // The player adapter: what peluxv3.exe and peluxv4.exe do when a batch file
 // runs them, in the launcher's process. It plays a Standard MIDI file (also
 // behind a 128-byte block, or inside an RMF file) on FluidSynth with the
-// switches applied, Recomposer songs through the SMF TiMidity++ makes of
-// them, and ends with the code the batch files test.
+// switches applied, songs of the other formats through the SMF the
+// converters make of them, and ends with the code the batch files test.
 #pragma once
 
 #include "contract/player_codes.h"

@@ -143,7 +143,8 @@ TEST_F(TerminalLoopTest, ASongThatCannotPlaySaysWhyUntilAKeyBringsTheListBack) {
     ASSERT_TRUE(terminal.waitFor(LIST_TITLE)) << terminal.pane();
     terminal.sendKeys("Enter");
     ASSERT_TRUE(terminal.waitFor("press a key to go back to the list")) << terminal.pane();
-    EXPECT_NE(terminal.pane().find("orventa: A:\\BAD.SNG: SNG songs are not playable yet"),
+    EXPECT_NE(terminal.pane().find(
+                  "orventa: A:\\BAD.SNG: not a Ballade song: its first line does not name one"),
               std::string::npos)
         << terminal.pane();
     terminal.sendKeys("x");
