@@ -154,6 +154,26 @@ uint64_t prefixKey(std::string_view name) {
     return key;
 }
 
+// The bytes that every name read begins with. Names of one folder often share
+// a long beginning (LONGNAME_00001.MID ...); keys taken after it still tell
+// the names apart, where keys of their first bytes would all be equal and
+// every comparison would go to the names themselves.
+std::size_t sharedBeginning(const std::vector<Found>& found) {
+    if (found.empty()) {
+        return 0;
+    }
+    std::string_view first = found.front().name;
+    std::size_t shared = first.size();
+    for (const Found& f : found) {
+        std::size_t k = 0;
+        while (k < shared && k < f.name.size() && f.name[k] == first[k]) {
+            ++k;
+        }
+        shared = k;
+    }
+    return shared;
+}
+
 struct SortKey {
     uint64_t prefix;
     uint32_t index; // into the entries as read
@@ -185,10 +205,11 @@ std::unique_ptr<DirListing> readListing(const std::string& hostDir, const struct
     ++dosState().listingsRead;
     tzset();
     // Sorted through keys and indices: the names stay where they are.
+    const std::size_t shared = sharedBeginning(found);
     std::vector<SortKey> order;
     order.reserve(found.size());
     for (uint32_t i = 0; i < found.size(); ++i) {
-        order.push_back({prefixKey(found[i].name), i});
+        order.push_back({prefixKey(std::string_view(found[i].name).substr(shared)), i});
     }
     std::sort(order.begin(), order.end(), [&found](const SortKey& a, const SortKey& b) {
         return a.prefix != b.prefix ? a.prefix < b.prefix

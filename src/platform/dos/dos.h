@@ -156,9 +156,14 @@ std::optional<std::string> dosPathOfHost(std::string_view hostPath);
 struct FileIdentity {
     uint64_t device = 0;
     uint64_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
+    auto operator<=>(const FileIdentity&) const = default;
 };
 std::optional<FileIdentity> identityOf(std::string_view dosPath);
+
+// Drops the cached listing of a directory that a walk over whole drives has
+// left, so that what the walk keeps does not grow with the files it has seen.
+// A later search lists the directory again.
+void forgetDirectory(std::string_view dosDirectory);
 
 // ---- Find first / find next ------------------------------------------------
 
