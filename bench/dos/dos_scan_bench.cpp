@@ -2,9 +2,12 @@
 // find-first/find-next, each opened, its first 600 bytes read, closed. The
 // same scan with plain POSIX calls (readdir, fstatat for the time stamp and
 // size that a DOS search hands over, open, read, close) is the baseline.
-// A second case lists a folder of 20,000 names that share one alias base
-// (LONGNAME_00001.MID ...), where every name needs an alias, against the
-// plain readdir+fstatat loop over the same folder.
+// A second case lists folders of 10,000, 20,000 and 40,000 names that share
+// one alias base, where every name needs an alias, against the plain
+// readdir+fstatat loop over the same folder: the ratio stays level when the
+// aliases grow as the walk does. The names share one source (LONGNAME_00001
+// ...) or, harder, a hundred sources that meet in the cut base (LONGNA00_...
+// to LONGNA99_..., all LONGNA~N).
 // Prints the median time of each and their ratio; measures, never fails.
 #include "platform/dos/dos.h"
 
@@ -28,7 +31,7 @@ namespace dos = orventa::dos;
 constexpr int FILES = 1200;
 constexpr int ROUNDS = 31;
 constexpr std::size_t HEAD_BYTES = 600;
-constexpr int COLLIDING_FILES = 20000;
+constexpr int COLLIDING_SIZES[] = {10000, 20000, 40000};
 constexpr int COLLIDING_ROUNDS = 7;
 
 std::string makeTempDir() {
@@ -57,11 +60,20 @@ std::string makeCollection() {
 }
 
 // Empty files: the listing, not the reading, is measured.
-std::string makeCollidingFolder() {
+struct NameShape {
+    const char* label;
+    const char* format; // of the number, and of the number modulo 100
+};
+constexpr NameShape SHAPES[] = {
+    {"one source", "/LONGNAME_%2$05d.MID"},
+    {"100 sources, one cut base", "/LONGNA%1$02d_%2$05d.MID"},
+};
+
+std::string makeCollidingFolder(int files, const char* format) {
     std::string dir = makeTempDir();
-    for (int i = 1; i <= COLLIDING_FILES; ++i) {
+    for (int i = 1; i <= files; ++i) {
         char name[32];
-        std::snprintf(name, sizeof name, "/LONGNAME_%05d.MID", i);
+        std::snprintf(name, sizeof name, format, i % 100, i);
         int fd = open((dir + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 || close(fd) != 0) {
             std::perror("fixture");
@@ -164,19 +176,23 @@ int main() {
                 median(cold) / median(plainNoStat), median(warm) / median(plainNoStat));
     std::filesystem::remove_all(dir);
 
-    std::string colliding = makeCollidingFolder();
-    std::vector<double> plainList, layerList;
-    for (int round = 0; round < COLLIDING_ROUNDS; ++round) {
-        plainList.push_back(timeOnce([&] { listPlain(colliding); }));
-        dos::resetDos();
-        dos::mountDrive('A', colliding);
-        layerList.push_back(timeOnce(listLayer));
+    for (const NameShape& shape : SHAPES) {
+        for (int files : COLLIDING_SIZES) {
+            std::string colliding = makeCollidingFolder(files, shape.format);
+            std::vector<double> plainList, layerList;
+            for (int round = 0; round < COLLIDING_ROUNDS; ++round) {
+                plainList.push_back(timeOnce([&] { listPlain(colliding); }));
+                dos::resetDos();
+                dos::mountDrive('A', colliding);
+                layerList.push_back(timeOnce(listLayer));
+            }
+            std::printf("listing of %d names sharing one alias base (%s), median of %d rounds\n",
+                        files, shape.label, COLLIDING_ROUNDS);
+            std::printf("  plain readdir+fstatat                  %9.0f us\n", median(plainList));
+            std::printf("  layer find-first/next, listed cold     %9.0f us  ratio %.2f\n",
+                        median(layerList), median(layerList) / median(plainList));
+            std::filesystem::remove_all(colliding);
+        }
     }
-    std::printf("listing of %d names sharing one alias base, median of %d rounds\n",
-                COLLIDING_FILES, COLLIDING_ROUNDS);
-    std::printf("  plain readdir+fstatat                  %9.0f us\n", median(plainList));
-    std::printf("  layer find-first/next, listed cold     %9.0f us  ratio %.2f\n",
-                median(layerList), median(layerList) / median(plainList));
-    std::filesystem::remove_all(colliding);
     return sink == 0;
 }

@@ -67,7 +67,8 @@ double adapterMs(const std::string& songPath) {
     PlayerSwitches switches = parsePlayerSwitches({"/E", "BENCH.MID"});
     SongPlayback playback;
     std::string errorText;
-    if (!info || playback.open(soundFontPath(), song, *info, switches, errorText) != 0) {
+    if (!info ||
+        playback.open(soundFontPath(), song, *info, switches, GAIN_DEFAULT, errorText) != 0) {
         return -1;
     }
     playback.startRendering();

@@ -118,14 +118,15 @@ std::string rcpTrack(int number, int channel, int transposition,
 }
 
 // Notes of the given lengths in ticks (gate a little shorter), a measure end
-// after each 192 ticks; key 0 is a rest.
+// after each bar; key 0 is a rest. The Recomposer, RCM version 1 and Micro
+// Musician streams share this event form, each with its program command.
 std::vector<RcpEvent> rcpBars(int program, const std::vector<std::pair<int, int>>& notes,
-                              int velocity) {
-    std::vector<RcpEvent> events = {{RCP_PROGRAM, 0, program, 0}};
+                              int velocity, int programCommand = RCP_PROGRAM, int barTicks = 192) {
+    std::vector<RcpEvent> events = {{programCommand, 0, program, 0}};
     int inBar = 0;
     for (auto [key, ticks] : notes) {
         events.push_back({key, ticks, key == 0 ? 0 : ticks - ticks / 8, velocity});
-        if ((inBar += ticks) == 192) {
+        if ((inBar += ticks) == barTicks) {
             events.push_back({RCP_MEASURE_END, 0, 0, 0});
             inBar = 0;
         }
@@ -170,6 +171,222 @@ std::string rcpFile(std::string_view title) {
     return song;
 }
 
+std::string eventBytes(const std::vector<RcpEvent>& events) {
+    std::string out;
+    for (const RcpEvent& e : events) {
+        out += {static_cast<char>(e.key), static_cast<char>(e.step), static_cast<char>(e.gate),
+                static_cast<char>(e.velocity)};
+    }
+    return out;
+}
+
+// An RCM version 1 song (.MCP): four bars in 4/4 at 48 ticks a quarter and
+// 112 beats a minute, a melody and a bass line on tracks 1 and 2 and one
+// rhythm pattern (bass drum, snare, closed hi-hat) in every bar.
+constexpr int MCP_PROGRAM = 0xE0;
+constexpr int MCP_END = 0xFE;
+
+std::string mcpFile(std::string_view title) {
+    std::string head = withTextAt(0x100, 2, std::string(30, ' '), "M1");
+    head.replace(2, title.size(), title);
+    head[0x20] = 48;
+    head[0x21] = 112;
+    head[0x22] = 4;
+    head[0x23] = 4;
+    for (int t = 0; t < 8; ++t) {
+        head[0x40 + t] = static_cast<char>(t);
+    }
+    head[0x48] = 9;
+    head.replace(0x60, 9, 9, ' ');
+    head.replace(0x70, 0x90, 0x90, ' ');
+    const std::string end = {static_cast<char>(MCP_END), 0, 0, 0};
+    // Sixteen shots of 12 ticks; fields 1 (bass drum) and 2 (snare) in byte
+    // 0, field 8 (closed hi-hat) in the top bits of byte 2.
+    std::string pattern;
+    for (int shot = 0; shot < 16; ++shot) {
+        const int drum = shot % 8 == 0 ? 0x10 : shot % 8 == 4 ? 0x08 : 0;
+        pattern += {static_cast<char>(drum), 0, static_cast<char>(shot % 2 == 0 ? 0xC0 : 0), 12};
+    }
+    pattern += "\xFD\0\0\0"s;
+    const std::vector<std::pair<int, int>> melody = {
+        {64, 48}, {67, 48}, {69, 72}, {67, 24}, {65, 48},  {64, 48}, {62, 96},
+        {60, 48}, {62, 48}, {64, 48}, {67, 48}, {62, 144}, {0, 48}};
+    const std::vector<std::pair<int, int>> bass = {{48, 96}, {45, 96}, {41, 96}, {43, 96},
+                                                   {48, 96}, {45, 96}, {43, 192}};
+    std::string song = head + pattern + end + eventBytes(rcpBars(0, melody, 100, MCP_PROGRAM)) +
+                       end + eventBytes(rcpBars(32, bass, 90, MCP_PROGRAM)) + end;
+    for (int t = 3; t <= 8; ++t) {
+        song += end;
+    }
+    for (int bar = 0; bar < 4; ++bar) {
+        song += "\x01\x64\x50\x3C"s; // pattern 1; velocities 100, 80, 60
+    }
+    return song + end;
+}
+
+// A Micro Musician song (.MMC): a waltz of four bars in 3/4 at 48 ticks a
+// quarter and 132 beats a minute, a melody on track 1 and a rhythm pattern
+// (bass drum on the beat, hi-hat after it) in every bar.
+constexpr int MMC_PROGRAM = 0xE0;
+
+std::string mmcFile(std::string_view title) {
+    std::string head = withTextAt(0x200, 2, std::string(30, ' '), "MC");
+    head.replace(2, title.size(), title);
+    head[0x20] = 48;
+    head[0x21] = static_cast<char>(132);
+    head[0x22] = 3;
+    head[0x23] = 4;
+    for (int t = 0; t < 16; ++t) {
+        head[0x40 + t] = static_cast<char>(t);
+    }
+    head.replace(0x70, 0x100, 0x100, ' ');
+    const std::string end = "\xFE\xFE\xFE\xFE";
+    const std::vector<std::pair<int, int>> melody = {{67, 96}, {72, 48}, {71, 48}, {69, 48},
+                                                     {67, 48}, {65, 96}, {69, 48}, {67, 144}};
+    std::string song = head + eventBytes(rcpBars(4, melody, 96, MMC_PROGRAM, 144)) + end;
+    for (int t = 2; t <= 8; ++t) {
+        song += end;
+    }
+    song += "\xFF\xFF\xFF\xF0";
+    for (int t = 9; t <= 16; ++t) {
+        song += end;
+    }
+    song += "\xFF\xFF\xFF\xF1" + std::string("\x01\x30\0\0", 4) + std::string("\x01\x30\0\0", 4) +
+            std::string("\x01\x30\0\0", 4) + std::string("\x01\x30\0\0", 4) + end +
+            "\xFF\xFF\xFF\xF3";
+    std::string settings(0x3AA, '\0');
+    settings[0x000] = 36; // instrument 0: bass drum
+    settings[0x001] = 42; // instrument 1: closed hi-hat
+    settings[0x041] = 9;  // the rhythm channel
+    settings[0x042] = 6;  // gates
+    settings[0x043] = 6;
+    settings.replace(0x362, 64, 64, static_cast<char>(144)); // bar lengths
+    const char velocities[8] = {0, 30, 50, 70, 90, 100, 110, 127};
+    settings.replace(0x3A2, 8, velocities, 8);
+    song += settings + "\xFF\xFF\xFF\xF4";
+    // Pattern 1: bass drum (strength 5) at 0, hi-hat (strength 3) at 48 and 96.
+    song += std::string("\x00\xA0\x30\x61\x60\x61\x90\x00\xFE\xFE", 10);
+    for (int p = 2; p <= 64; ++p) {
+        song += std::string("\x90\x00\xFE\xFE", 4);
+    }
+    return song + "\xFF\xFF\xFF\xF5";
+}
+
+// A Ballade song (.SNG) of version 2.00: four bars in 4/4 at 48 ticks a
+// quarter, a tempo slider of 48 (90 beats a minute), a melody in part 1 and
+// a bass line in part 2. Every number is little-endian.
+std::string sngPart(int module, std::string_view name,
+                    const std::vector<std::pair<int, int>>& notes, int velocity) {
+    std::string area1;
+    for (auto [key, ticks] : notes) {
+        area1 += {static_cast<char>(key),
+                  static_cast<char>(key == 0 ? 0 : ticks - ticks / 8),
+                  static_cast<char>(ticks),
+                  0,
+                  static_cast<char>(velocity),
+                  0,
+                  0,
+                  0};
+    }
+    area1 += "\xFC" + std::string(7, '\0');
+    const std::string area2 = "\xFC\0\0\0"s;
+    std::string block(158, '\0');
+    block.replace(81, name.size(), name);
+    block[94] = static_cast<char>(module);
+    block.replace(112, 2, littleEndian(static_cast<unsigned>(area1.size()), 2));
+    block.replace(114, 2, littleEndian(static_cast<unsigned>(area2.size()), 2));
+    return block + area1 + area2;
+}
+
+std::string sngFile(std::string_view title) {
+    std::string song =
+        withTextAt(0x46, 0, "BALLADE SONG Ver. 2.00 \r\n" + std::string(title) + "\r\n\x1A");
+    std::string conductor(77, '\0');
+    conductor += littleEndian(192, 2) + "\x04\x04" + std::string(8, '\0') +
+                 "\xFF\x7F\xFF\xFF\xFF\xFF" + std::string(6, '\0') + littleEndian(768, 2) +
+                 littleEndian(48, 2);
+    std::vector<std::string> parts = {
+        sngPart(4, "PIANO",
+                {{72, 72},
+                 {71, 24},
+                 {69, 48},
+                 {67, 48},
+                 {65, 96},
+                 {64, 96},
+                 {62, 48},
+                 {64, 48},
+                 {65, 48},
+                 {67, 48},
+                 {60, 192}},
+                96),
+        sngPart(4, "BASS", {{41, 192}, {36, 192}, {43, 192}, {36, 192}}, 80)};
+    for (int p = 3; p <= 10; ++p) {
+        parts.push_back(sngPart(p == 10 ? 5 : 4, "", {}, 0));
+    }
+    song += littleEndian(static_cast<unsigned>(conductor.size()), 4);
+    for (const std::string& part : parts) {
+        song += littleEndian(static_cast<unsigned>(part.size() - 81), 4);
+    }
+    song += std::string(94, '\0') + conductor;
+    for (const std::string& part : parts) {
+        song += part;
+    }
+    return song;
+}
+
+// A version 3 Recomposer song (.G36): the opening of the Ode to Joy over a
+// bass line, and one bar of drums played four times by a loop. Events are
+// six bytes: a key (or a command), the velocity, the step and the gate (the
+// command's first parameter), the last two little-endian.
+constexpr int RCP_LOOP_END = 0xF8;
+constexpr int RCP_LOOP_START = 0xF9;
+
+std::string g36Track(int number, int channel, int transposition,
+                     const std::vector<RcpEvent>& events) {
+    std::string body;
+    for (const RcpEvent& e : events) {
+        body += {static_cast<char>(e.key), static_cast<char>(e.velocity)};
+        body += littleEndian(static_cast<unsigned>(e.step), 2) +
+                littleEndian(static_cast<unsigned>(e.gate), 2);
+    }
+    body += {static_cast<char>(RCP_TRACK_END), 0, 0, 0, 0, 0};
+    std::string header = littleEndian(static_cast<unsigned>(0x2E + body.size()), 4);
+    header += {static_cast<char>(number),        0, static_cast<char>(channel),
+               static_cast<char>(transposition), 0, 0};
+    return header + std::string(36, ' ') + body;
+}
+
+std::string g36File(std::string_view title) {
+    std::string head = withTextAt(0xC98, 0, "COME ON MUSIC RECOMPOSER RCP3.0");
+    head.replace(0x20, 128 + 360, 128 + 360, ' ');
+    head.replace(0x20, title.size(), title);
+    head.replace(0x208, 8, littleEndian(18, 2) + littleEndian(48, 2) + littleEndian(120, 2));
+    head[0x20E] = 4;
+    head[0x20F] = 4;
+    head.replace(0x298, 48, 48, ' ');
+    for (int i = 0; i < 8; ++i) {
+        head.replace(0xB18 + i * 48, 23, 23, ' ');
+        head.replace(0xB18 + i * 48 + 23, 25, 25, '\xF7');
+    }
+    const std::vector<std::pair<int, int>> melody = {
+        {64, 48}, {64, 48}, {65, 48}, {67, 48}, {67, 48}, {65, 48}, {64, 48}, {62, 48},
+        {60, 48}, {60, 48}, {62, 48}, {64, 48}, {64, 72}, {62, 24}, {62, 96}};
+    const std::vector<std::pair<int, int>> bass = {
+        {48, 192}, {43, 192}, {45, 96}, {41, 96}, {43, 192}};
+    std::vector<RcpEvent> drums = {{RCP_LOOP_START, 1, 0, 0}};
+    for (int kick : {36, 38, 36, 38}) {
+        drums.insert(drums.end(), {{kick, 24, 20, 90}, {42, 24, 20, 70}});
+    }
+    drums.insert(drums.end(), {{RCP_MEASURE_END, 0, 0, 0}, {RCP_LOOP_END, 4, 0, 0}});
+    std::string song = head + g36Track(1, 0, 0, rcpBars(0, melody, 100)) +
+                       g36Track(2, 1, 0, rcpBars(32, bass, 90)) +
+                       g36Track(3, 9, RCP_RHYTHM_TRACK, drums);
+    for (int n = 4; n <= 18; ++n) {
+        song += g36Track(n, 0xFF, 0, {});
+    }
+    return song;
+}
+
 struct DemoFile {
     const char* path;
     std::string bytes;
@@ -194,9 +411,10 @@ std::vector<DemoFile> demoFiles() {
                   {2, 2, 2, 3, 1, 2, 2, 2, 2, 4, 2})},
         {"HELLO.MM2", withTextAt(64, 24, sjis("ハローミュージック！"))},
         {"RECOMP.RCP", rcpFile("Recomposed Evening")},
-        {"RCMONE.MCP", withTextAt(40, 2, sjis("ＲＣＭの小品"))},
-        {"MICRO.MMC", withTextAt(40, 2, "Micro Waltz")},
-        {"BALLAD.SNG", withTextAt(200, 25, sjis("バラード第一番") + "\r\n")},
+        {"RECOMP3.G36", g36File("Ode to Joy, recomposed")},
+        {"RCMONE.MCP", mcpFile(sjis("ＲＣＭの小品"))},
+        {"MICRO.MMC", mmcFile("Micro Waltz")},
+        {"BALLAD.SNG", sngFile(sjis("バラード第一番"))},
         {"EXPERT.SNG", withTextAt(200, 20, "Expert Extender", "EXTENDER")},
         {"GEITAS.SEQ", "SEQ" + sjis("芸達者のテーマ") + "\r\n" + std::string(20, '\0')},
         {"RITTOR.RMF", rmfFile("Rittor Sample")},

@@ -179,9 +179,10 @@ int writeCacheFiles(std::string_view driveLetters, const std::string& cacheDir,
         return -1;
     }
     cacheBuildState.songsWritten = 0;
-    cacheBuildState.walkPath.clear();
+    cacheBuildState.walked.clear();
     const int result = walkDrives(
         driveLetters, WalkFiles{pathFile, recordFile, driveNumberOf(cacheDir), observer});
+    cacheBuildState.walked.clear();
     // The stop message waits for a key, and the program may end there (the
     // terminal gone, a signal): the songs written stand before it is shown.
     const bool replaced = replaceCacheFiles(pathFile, recordFile);
@@ -208,13 +209,11 @@ int walkDirectory(std::string_view directory, std::string_view pattern, std::uin
     if (cacheBuildState.songsWritten >= songTable.songLimit) {
         return WALK_SONG_LIMIT;
     }
+    // Each real directory once: links that meet again (a diamond of links
+    // each doubling the ways down) would otherwise multiply the walk.
     const std::optional<dos::FileIdentity> identity = dos::identityOf(directory);
-    std::vector<dos::FileIdentity>& walkPath = cacheBuildState.walkPath;
-    if (identity && std::find(walkPath.begin(), walkPath.end(), *identity) != walkPath.end()) {
+    if (identity && !cacheBuildState.walked.insert(*identity).second) {
         return WALK_DONE;
-    }
-    if (identity) {
-        walkPath.push_back(*identity);
     }
     observer.directoryEntered(directory, pattern);
     const WalkFiles files{pathFile, recordFile, driveNumber, observer};
@@ -222,9 +221,7 @@ int walkDirectory(std::string_view directory, std::string_view pattern, std::uin
     if (result == WALK_DONE) {
         result = walkSubdirectories(directory, pattern, attributes, files);
     }
-    if (identity) {
-        walkPath.pop_back();
-    }
+    dos::forgetDirectory(directory);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include "catalogue/song_table.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,18 +49,21 @@ class CacheBuildObserver {
 int buildCache(std::string_view driveLetters, CacheBuildObserver& observer);
 
 // The build under way: the number of songs written (walkDirectory stops at
-// songTable.songLimit) and the directories the walk is in, from the root.
+// songTable.songLimit) and the directories it has entered, each real
+// directory once however many links lead to it.
 struct CacheBuildState {
     int songsWritten = 0;
-    std::vector<dos::FileIdentity> walkPath;
+    std::set<dos::FileIdentity> walked;
 };
 extern CacheBuildState cacheBuildState;
 
 // One directory (ending in a backslash) and then its subdirectories, depth
 // first in directory order, skipping names that begin with a dot and any
-// directory the walk is already in (a link to an ancestor), while a link to
-// elsewhere is followed: each song file's path as a line of pathFile and its
-// record to recordFile. Tells the observer of each directory entered.
+// directory the build has entered before (a link to an ancestor, or a second
+// way to the same directory), while a link to elsewhere is followed: each
+// song file's path, under the first path that reached its directory, as a
+// line of pathFile and its record to recordFile. Tells the observer of each
+// directory entered. A directory's cached listing goes once it is walked.
 // Returns WALK_SONG_LIMIT as soon as songLimit songs are written,
 // WALK_DISK_FULL when a write failed or, after a song, the cache drive
 // (driveNumber, 1 = A:, 0 = current) could not take what the files still

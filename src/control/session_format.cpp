@@ -5,6 +5,7 @@
 #include "platform/codepage/sjis_text.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace orventa {
@@ -88,10 +89,22 @@ class LineReader {
   public:
     explicit LineReader(std::string_view text) : lines_(splitLines(text)) {}
 
-    void number(uint16_t& value) {
+    bool atEnd() const { return next_ >= lines_.size(); }
+
+    bool number(uint16_t& value) {
         if (auto parsed = numberOf(nextWord())) {
             value = *parsed;
+            return true;
         }
+        return false;
+    }
+
+    // A path is the whole line: the list place is ours alone to write.
+    std::string line() {
+        if (next_ >= lines_.size()) {
+            return {};
+        }
+        return std::string(lines_[next_++]);
     }
 
     // An empty line keeps the old value, except where empty is a value.
@@ -137,6 +150,14 @@ std::string formatSessionState(const SessionState& state) {
     }
     appendNumber(out, state.trackPlayMask);
     appendNumber(out, state.formatFilter);
+    if (state.listPlace) {
+        appendNumber(out, state.listPlace->orderMode);
+        appendText(out, state.listPlace->barSongPath);
+        appendNumber(out, static_cast<uint16_t>(state.listPlace->displayOrder.size()));
+        for (const std::string& path : state.listPlace->displayOrder) {
+            appendText(out, path);
+        }
+    }
     return out;
 }
 
@@ -158,6 +179,18 @@ SessionState parseSessionState(std::string_view text, SessionState base) {
     }
     in.number(base.trackPlayMask);
     in.number(base.formatFilter);
+    base.listPlace.reset();
+    ListPlace place;
+    if (in.atEnd() || !in.number(place.orderMode)) {
+        return base;
+    }
+    place.barSongPath = in.line();
+    uint16_t count = 0;
+    in.number(count);
+    for (uint16_t i = 0; i < count && !in.atEnd(); ++i) {
+        place.displayOrder.push_back(in.line());
+    }
+    base.listPlace = std::move(place);
     return base;
 }
 

@@ -12,13 +12,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 namespace orventa {
 
 namespace {
 
-// A file of 50 short lines; anything beyond this is not one of ours.
-constexpr std::size_t SESSION_READ_LIMIT = 16 * 1024;
+// 50 short lines and a display order of at most 1200 paths; anything beyond
+// this is not one of ours.
+constexpr std::size_t SESSION_READ_LIMIT = 256 * 1024;
 
 template <std::size_t N> void copyToField(char (&field)[N], const std::string& text) {
     std::size_t length = std::min(text.size(), N - 1);
@@ -63,6 +66,46 @@ bool makeListDirCurrent(const std::string& listDir) {
     return true;
 }
 
+ListPlace captureListPlace(int listTop, int listRow) {
+    ListPlace place;
+    place.orderMode = static_cast<uint16_t>(settingsState.liveOptions.slots[slot::orderMode]);
+    const int barIndex = listTop + listRow;
+    if (barIndex >= 0 && barIndex < songTable.viewCount) {
+        place.barSongPath = songTable.viewTable[barIndex]->path;
+    }
+    // The load order is rebuilt by every load; only another order is kept.
+    if (place.orderMode != ORDER_LOAD) {
+        for (int i = 0; i < songTable.viewCount; ++i) {
+            place.displayOrder.push_back(songTable.viewTable[i]->path);
+        }
+    }
+    return place;
+}
+
+void restoreDisplayOrder(const std::vector<std::string>& displayOrder) {
+    const int count = songTable.viewCount;
+    std::unordered_map<std::string_view, SongEntry*> byPath;
+    for (int i = 0; i < count; ++i) {
+        byPath.emplace(songTable.viewTable[i]->path, songTable.viewTable[i]);
+    }
+    std::vector<SongEntry*> order;
+    order.reserve(count);
+    for (const std::string& path : displayOrder) {
+        auto found = byPath.find(path);
+        if (found != byPath.end() && found->second != nullptr) {
+            order.push_back(found->second);
+            found->second = nullptr; // a path listed twice is taken once
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        auto found = byPath.find(songTable.viewTable[i]->path);
+        if (found->second == songTable.viewTable[i]) {
+            order.push_back(songTable.viewTable[i]);
+        }
+    }
+    std::copy(order.begin(), order.end(), songTable.viewTable.begin());
+}
+
 } // namespace
 
 SessionState captureSessionState(int listTop, int listRow) {
@@ -85,6 +128,7 @@ SessionState captureSessionState(int listTop, int listRow) {
     }
     state.trackPlayMask = options.trackPlayMask;
     state.formatFilter = options.formatFilter;
+    state.listPlace = captureListPlace(listTop, listRow);
     return state;
 }
 
@@ -119,11 +163,11 @@ int writeSessionState(int listTop, int listRow, dos::DosFile* file) {
     return dos::writeText(text, file) == 0 ? 0 : 1;
 }
 
-void readSessionState(int& listTop, int& listRow) {
+std::optional<ListPlace> readSessionState(int& listTop, int& listRow) {
     std::string path = sessionStatePath();
     dos::DosFile* file = dos::openFile(path, "r");
     if (file == nullptr) {
-        return;
+        return std::nullopt;
     }
     std::string text = readWholeFile(file);
     dos::closeFile(file);
@@ -133,12 +177,35 @@ void readSessionState(int& listTop, int& listRow) {
     applySessionState(state, listTop, listRow);
     if (!makeListDirCurrent(songTable.listDir)) {
         songTable.listDir = workingListDir;
-        return;
+        return state.listPlace;
     }
     // As DOS reports it, so that "..", "." and small letters from an edited
     // file never reach the paths the scan builds from it.
     if (std::optional<std::string> current = dos::getCurrentDirectory(0)) {
         songTable.listDir = *current;
+    }
+    return state.listPlace;
+}
+
+void restoreListPlace(const ListPlace& place, int& listTop, int& listRow) {
+    if (place.orderMode > ORDER_DATE_TIME) {
+        return;
+    }
+    if (place.orderMode != ORDER_LOAD) {
+        restoreDisplayOrder(place.displayOrder);
+    }
+    settingsState.liveOptions.slots[slot::orderMode] = static_cast<int16_t>(place.orderMode);
+    const int count = songTable.viewCount;
+    for (int i = 0; i < count; ++i) {
+        if (songTable.viewTable[i]->path != place.barSongPath) {
+            continue;
+        }
+        // The bar keeps its screen row unless the page would start before
+        // the first song.
+        listRow = std::min(listRow, i);
+        listRow = std::clamp(listRow, 0, LIST_PAGE_ROWS - 1);
+        listTop = i - listRow;
+        return;
     }
 }
 

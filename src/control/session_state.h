@@ -1,6 +1,8 @@
 // The session state file (SESSION_FILE_NAME): the 50 values that carry the list
 // cursor, the directories and the options across a play run. One value a
-// line, numbers as unsigned 16-bit decimal, in a DOS text file.
+// line, numbers as unsigned 16-bit decimal, in a DOS text file. The list's
+// order and the song under the bar follow the 50 lines, where a reader of 50
+// values never looks.
 #pragma once
 
 #include <array>
@@ -8,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orventa {
 
@@ -18,6 +21,15 @@ struct DosFile;
 constexpr int SESSION_LINES = 50;
 constexpr int SESSION_OPTION_SLOTS = 35; // slots 0-34; orderMode is not saved
 constexpr int SESSION_FILE_NAMES = 5;
+
+// The lines after the 50: line 51 orderMode, line 52 the path of the song
+// under the bar (empty for an empty list), line 53 the number of paths that
+// follow, then the display order as paths, one a line (none in load order).
+struct ListPlace {
+    uint16_t orderMode = 0;
+    std::string barSongPath;
+    std::vector<std::string> displayOrder;
+};
 
 // The values of the file, gathered from and given back to their owners.
 // Texts are Shift-JIS bytes.
@@ -35,6 +47,7 @@ struct SessionState {
     std::array<std::string, SESSION_FILE_NAMES> optionFiles;
     uint16_t trackPlayMask = 0;
     uint16_t formatFilter = 0;
+    std::optional<ListPlace> listPlace; // absent in a file of 50 lines
 };
 
 // The 50 lines, each ended by "\n" (the text stream writes CR LF).
@@ -42,7 +55,8 @@ std::string formatSessionState(const SessionState& state);
 
 // Reads the lines of a file's text (CR LF or LF): each value from its own
 // line, its first word, cut to the size of its field. A missing line or a
-// number that is not one leaves the value of base as it was.
+// number that is not one leaves the value of base as it was. The list place
+// is only ever the file's: absent unless line 51 holds a number.
 SessionState parseSessionState(std::string_view text, SessionState base);
 
 // Gathers the values from their owners, and gives them back.
@@ -59,6 +73,14 @@ int writeSessionState(int listTop, int listRow, dos::DosFile* file);
 
 // At a start with an argument: reads the file, deletes it and makes listDir
 // the current drive and directory. Changes nothing when it does not open.
-void readSessionState(int& listTop, int& listRow);
+// Returns the list place for restoreListPlace once the catalogue is loaded.
+std::optional<ListPlace> readSessionState(int& listTop, int& listRow);
+
+// Puts the freshly loaded list back in the saved display order (songs that
+// are gone are left out, songs that are new follow in load order) with its
+// orderMode, and the bar on the saved song when it is still listed, on the
+// same screen row where the page allows. A song that is gone leaves the
+// cursor as the 50 lines gave it.
+void restoreListPlace(const ListPlace& place, int& listTop, int& listRow);
 
 } // namespace orventa

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 namespace orventa {
 
@@ -140,8 +141,9 @@ int runOrventa(int argc, const char* const* argv) {
     // The cursor lives in listView, where the session state restores it.
     listView.listTop = 0;
     listView.listRow = 0;
+    std::optional<ListPlace> listPlace;
     if (mode != StartMode::Fresh) {
-        readSessionState(listView.listTop, listView.listRow);
+        listPlace = readSessionState(listView.listTop, listView.listRow);
     }
     // After a play run the session's startDir, where the help file lies,
     // replaces the directory the player of a play list started us from.
@@ -150,6 +152,10 @@ int runOrventa(int argc, const char* const* argv) {
 
     startScreen();
     loadCatalogue();
+    if (listPlace) {
+        restoreListPlace(*listPlace, listView.listTop, listView.listRow);
+        drawStatusLine();
+    }
     endProgram(mainListLoop());
 }
 

@@ -29,10 +29,13 @@ int readSongFile(std::string_view dosPath, std::string& bytes) {
         bytes.resize(bytes.size() + READ_CHUNK);
         got = dos::readFile(bytes.data() + bytes.size() - READ_CHUNK, READ_CHUNK, file);
         bytes.resize(bytes.size() - READ_CHUNK + got);
-    } while (got == READ_CHUNK);
+    } while (got == READ_CHUNK && bytes.size() <= REWRITTEN_SONG_BYTES_MAX);
     const bool failed = dos::hasError(file);
     dos::closeFile(file);
-    return failed ? SONG_READ_FAILED : SONG_READ;
+    if (failed) {
+        return SONG_READ_FAILED;
+    }
+    return bytes.size() > REWRITTEN_SONG_BYTES_MAX ? SONG_TOO_LARGE : SONG_READ;
 }
 
 std::string backupPathOf(std::string_view songPath) {
@@ -48,6 +51,12 @@ int replaceSongFile(std::string_view songPath, std::string_view oldBytes,
     }
     dos::DosFile* backup = dos::openWholeFile(backupPathOf(songPath), "wb");
     if (backup == nullptr) {
+        dos::abandonWholeFile(song);
+        return -1;
+    }
+    // The old bytes are the song's: the backup is read by whom the song is.
+    if (dos::takePermissionsOf(backup, songPath) != 0) {
+        dos::abandonWholeFile(backup);
         dos::abandonWholeFile(song);
         return -1;
     }

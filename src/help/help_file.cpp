@@ -103,16 +103,33 @@ LineSource fileLines(dos::DosFile* file) {
     };
 }
 
-dos::DosFile* openHelpFile(std::string_view startDir) {
-    if (dos::DosFile* file = dos::openOnPath(HELP_FILE_NAME, "r")) {
-        return file;
+bool englishHelpWanted() {
+    std::optional<std::string> lang = dos::getEnv("ORVENTA_HELP_LANG");
+    if (!lang || lang->size() < 2 || codepage::upperAscii((*lang)[0]) != 'E' ||
+        codepage::upperAscii((*lang)[1]) != 'N') {
+        return false;
     }
-    if (!startDir.empty()) {
-        if (dos::DosFile* file = dos::openFile(codepage::joinPath(startDir, HELP_FILE_NAME), "r")) {
+    return lang->size() == 2 || (*lang)[2] == '_' || (*lang)[2] == '-' || (*lang)[2] == '.';
+}
+
+dos::DosFile* openHelpFile(std::string_view startDir) {
+    for (const char* name : {HELP_FILE_NAME_ENGLISH, HELP_FILE_NAME}) {
+        if (name == HELP_FILE_NAME_ENGLISH && !englishHelpWanted()) {
+            continue;
+        }
+        if (dos::DosFile* file = dos::openOnPath(name, "r")) {
+            return file;
+        }
+        if (!startDir.empty()) {
+            if (dos::DosFile* file = dos::openFile(codepage::joinPath(startDir, name), "r")) {
+                return file;
+            }
+        }
+        if (dos::DosFile* file = dos::openBesideProgram(name, "r")) {
             return file;
         }
     }
-    return dos::openBesideProgram(HELP_FILE_NAME, "r");
+    return nullptr;
 }
 
 } // namespace orventa

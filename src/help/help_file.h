@@ -16,6 +16,9 @@ struct DosFile;
 namespace orventa {
 
 constexpr const char* HELP_FILE_NAME = "ORVE320.HLP";
+// The same topics in English, shown when ORVENTA_HELP_LANG is "en" (or
+// "en_…", "en-…"): a newcomer's help, in the same format.
+constexpr const char* HELP_FILE_NAME_ENGLISH = "ORVE320E.HLP";
 constexpr int HELP_MAX_LINES = 127;        // text lines a topic keeps
 constexpr std::size_t HELP_TITLE_MAX = 71; // what the help window's frame holds
 
@@ -46,9 +49,14 @@ constexpr long HELP_FILE_SCAN_MAX = 1024 * 1024;
 // 126 bytes at a time), up to HELP_FILE_SCAN_MAX bytes of the file.
 LineSource fileLines(dos::DosFile* file);
 
+// Whether ORVENTA_HELP_LANG asks for the English help file.
+bool englishHelpWanted();
+
 // The help file opened for reading: found by the program search (current
 // directory, then PATH), else in startDir, else where it was installed beside
-// the program; nullptr when none opens.
+// the program; nullptr when none opens. When the English file is wanted it
+// is looked for so first, and the Japanese one is the fallback: help in the
+// system's own language beats none.
 dos::DosFile* openHelpFile(std::string_view startDir);
 
 } // namespace orventa

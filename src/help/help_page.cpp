@@ -47,11 +47,26 @@ void waitForLeaveKey() {
     }
 }
 
+// ROLL UP goes back a page and ROLL DOWN on, as they do in the song list;
+// both stop at the page that shows the first or the last line.
+void printHelpPage(const HelpTopic& topic, int top, int first) {
+    for (int i = 0; i < HELP_PAGE_ROWS; ++i) {
+        printHelpLine(topic.lines[first + i], top + 1 + i);
+    }
+}
+
 void scrollHelpLines(const HelpTopic& topic, int top) {
     const int n = static_cast<int>(topic.lines.size());
+    const int lastFirst = n - HELP_PAGE_ROWS;
     int first = 0;
     for (KeyCode key = readKey(); !isLeaveKey(key); key = readKey()) {
-        if (key == KEYCODE_UP && first > 0) {
+        if (key == KEYCODE_ROLL_UP && first > 0) {
+            first = std::max(first - HELP_PAGE_ROWS, 0);
+            printHelpPage(topic, top, first);
+        } else if (key == KEYCODE_ROLL_DOWN && first < lastFirst) {
+            first = std::min(first + HELP_PAGE_ROWS, lastFirst);
+            printHelpPage(topic, top, first);
+        } else if (key == KEYCODE_UP && first > 0) {
             --first;
             scrollWindowDown();
             printHelpLine(topic.lines[first], top + 1);

@@ -3,6 +3,8 @@
 // since stops the run: a repeat loop over songs that cannot be played would
 // otherwise never end. A message about a line of a file begins with its place,
 // "FILE:LINE: ", the file named as it was called and lines counted from 1.
+// Batch files that call each other loop without a GOTO; the work done with no
+// song played bounds them.
 #include "launcher/batch_interpreter.h"
 
 #include "contract/player_codes.h"
@@ -122,6 +124,9 @@ BatchOutcome BatchInterpreter::runStatement(const BatchStatement& statement, boo
                                             std::vector<long>& passedAt, std::string_view name) {
     // nextLine, the index of the line after this one, is this line's number.
     const std::string place = inFile ? placeOf(name, nextLine) : std::string();
+    if (!withinWork(1, place)) {
+        return {BatchEnd::Stopped, {}};
+    }
     switch (statement.kind) {
     case StatementKind::Empty:
     case StatementKind::EchoMode:
@@ -165,6 +170,7 @@ BatchOutcome BatchInterpreter::runStatement(const BatchStatement& statement, boo
         errorlevel = host.runPlayer(statement.text, statement.args);
         if (errorlevel == PLAYED) {
             ++songsPlayed;
+            workSinceSong = 0;
         }
         break;
     case StatementKind::Batch:
@@ -191,7 +197,20 @@ BatchOutcome BatchInterpreter::runNested(const BatchStatement& statement,
         host.report(place + "stopped: " + statement.text + " (batch files nested too deep)");
         return {BatchEnd::Stopped, {}};
     }
+    if (!withinWork(static_cast<long>(lines.size()), place)) {
+        return {BatchEnd::Stopped, {}};
+    }
     return runLines(lines, statement.text);
+}
+
+bool BatchInterpreter::withinWork(long work, const std::string& place) {
+    workSinceSong += work;
+    if (workSinceSong <= BATCH_WORK_WITHOUT_SONG_MAX) {
+        return true;
+    }
+    host.report(place + "stopped: batch files run " + std::to_string(BATCH_WORK_WITHOUT_SONG_MAX) +
+                " lines with no song played");
+    return false;
 }
 
 void BatchInterpreter::changeDrive(const BatchStatement& statement, const std::string& place) {

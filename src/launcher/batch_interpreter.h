@@ -24,6 +24,9 @@ class BatchHost {
     virtual void echo(std::string_view sjisText) = 0;
     // A one-line message about the run ("GO.BAT:12: not run: ...").
     virtual void report(std::string_view sjisLine) = 0;
+    // The place in its play list of the song the next player call plays;
+    // 0 and 0 after the list.
+    virtual void songPlace(std::size_t, std::size_t) {}
 };
 
 // How a run ended.
@@ -42,6 +45,11 @@ struct BatchOutcome {
 constexpr int BATCH_DEPTH_MAX = 8;
 // Lines of one batch file that are read; the rest is not run.
 constexpr std::size_t BATCH_LINES_MAX = 10000;
+// Work done with no song played, in statements run and lines read, before a
+// run stops as a loop: ten times a whole file of the longest kind, which no
+// batch that plays songs comes near, and a bound on batch files that call
+// each other without a GOTO the loop guard could see.
+constexpr long BATCH_WORK_WITHOUT_SONG_MAX = 100000;
 
 class BatchInterpreter {
   public:
@@ -70,8 +78,13 @@ class BatchInterpreter {
     void changeDrive(const BatchStatement& statement, const std::string& place);
     void changeDir(const BatchStatement& statement, const std::string& place);
 
+    // False, with the report made, when the work since the last song played
+    // has gone past BATCH_WORK_WITHOUT_SONG_MAX.
+    bool withinWork(long work, const std::string& place);
+
     BatchHost& host;
     int depth = 0;
+    long workSinceSong = 0;
 };
 
 // The lines of a DOS text file (CR LF read as LF), each cut to

@@ -10,13 +10,16 @@
 #include "launcher/batch_interpreter.h"
 #include "launcher/exit_table.h"
 #include "launcher/key_scripts.h"
+#include "launcher/play_dir_lock.h"
 #include "launcher/play_list.h"
 #include "launcher/private_dir.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/message_text.h"
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
+#include "platform/pc98/pc98.h"
 #include "platform/process/process.h"
+#include "player/library_log.h"
 #include "player/player.h"
 
 #include <algorithm>
@@ -26,7 +29,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -54,12 +56,19 @@ class LauncherHost : public BatchHost {
         messages = messages || code == NOT_PLAYABLE || code == NO_OUTPUT;
         return code;
     }
+    // A song batch file is outside text: neither its ECHO nor a line of it
+    // that is reported may drive the terminal.
     void echo(std::string_view sjisText) override {
-        std::printf("%s\n", hostText(sjisText).c_str());
+        std::printf("%s\n", codepage::escapedControls(hostText(sjisText)).c_str());
         std::fflush(stdout);
     }
+    void songPlace(std::size_t number, std::size_t count) override {
+        player::setPlayListPlace(static_cast<int>(number), static_cast<int>(count));
+    }
     void report(std::string_view sjisLine) override {
-        std::fprintf(stderr, "orventa: %s\n", hostText(sjisLine).c_str());
+        pc98::leaveHandedOverScreen();
+        std::fprintf(stderr, "orventa: %s\n",
+                     codepage::escapedControls(hostText(sjisLine)).c_str());
         messages = true;
     }
     // Whether messages were written since the last call.
@@ -84,12 +93,13 @@ std::vector<std::string> argumentsOf(const std::string& restart) {
 
 class Launcher {
   public:
-    // 0, -1 when the session cannot start, or START_DIR_ON_NO_DRIVE; the
-    // message is then in errorText.
+    // 0, -1 when the session cannot start, START_DIR_ON_NO_DRIVE or
+    // PLAY_DIR_TAKEN; the message is then in errorText.
     int setUp(const std::string& startDir, std::string& errorText);
     int session(std::vector<std::string> args);
 
     static constexpr int START_DIR_ON_NO_DRIVE = -2;
+    static constexpr int PLAY_DIR_TAKEN = -3;
 
   private:
     static constexpr int NOT_RUN = -1;
@@ -97,6 +107,7 @@ class Launcher {
     int writeDriveTable(std::string& errorText);
     int mapPrivateDrive(std::string& errorText);
     int runCore(const std::vector<std::string>& args, bool shufflePass);
+    std::string playDirPath() const;
     std::string playFilePath() const;
     // After a play code: what the next run gets, or nullopt to end with code.
     std::optional<std::vector<std::string>> play(const ExitRow& row, const std::string& playFile,
@@ -107,11 +118,13 @@ class Launcher {
     void holdMessages();
 
     PrivateDir privateDir;
+    PlayDirLock playDirLock;
     std::vector<dos::DriveMount> mounts;
     std::string corePath;
     std::string startHostCwd;
     bool scripted = false;
     bool headless = false;
+    bool handingOver = false; // the terminal stays on the alternate screen between programs
     std::vector<std::string> scripts;
     std::size_t runCount = 0;
     std::string dumpBase;
@@ -158,6 +171,7 @@ int Launcher::setUp(const std::string& startDir, std::string& errorText) {
     if (privateDir.create(errorText) != 0) {
         return -1;
     }
+    player::setLibraryLogDirectory(privateDir.hostPath());
     std::optional<dos::DriveTable> table = dos::configuredDriveTable(errorText);
     if (!table) {
         errorText = "orventa: " + errorText;
@@ -187,19 +201,26 @@ int Launcher::setUp(const std::string& startDir, std::string& errorText) {
         (mapPrivateDrive(errorText) != 0 || dos::startDos(errorText) != 0)) {
         return -1;
     }
+    std::string playHostDir = dos::hostPathOf(playDirPath()).value_or(startHostCwd);
+    if (playDirLock.take(playHostDir) == PlayDirLock::HELD_BY_ANOTHER) {
+        errorText = "orventa: another orventa uses the temporary directory " +
+                    codepage::escapedControls(playHostDir) +
+                    " (TMP): end that one first, or give this one a TMP of its own";
+        return PLAY_DIR_TAKEN;
+    }
     corePath = process::ownDirectory() + "/orventa-core";
     const char* screen = std::getenv("ORVENTA_SCREEN");
     headless = screen != nullptr && std::string_view(screen) == "headless";
     if (headless && isSet("ORVENTA_KEYS")) {
-        std::ifstream in(std::getenv("ORVENTA_KEYS"), std::ios::binary);
-        if (!in) {
-            errorText =
-                std::string("orventa: cannot read the key scripts ") + std::getenv("ORVENTA_KEYS");
+        const char* keysPath = std::getenv("ORVENTA_KEYS");
+        std::string problem;
+        std::optional<std::string> text = readKeyFile(keysPath, problem);
+        if (!text) {
+            errorText = "orventa: cannot read the key scripts " +
+                        codepage::escapedControls(keysPath) + ": " + problem;
             return -1;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        scripts = splitKeyScripts(text.str());
+        scripts = splitKeyScripts(*text);
         scripted = true;
         dumpBase = isSet("ORVENTA_DUMP") ? std::getenv("ORVENTA_DUMP") : "";
         std::error_code made;
@@ -208,6 +229,10 @@ int Launcher::setUp(const std::string& startDir, std::string& errorText) {
     termios terminal{};
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &terminal) == 0) {
         savedTerminal = terminal;
+    }
+    handingOver = savedTerminal && !headless && isatty(STDOUT_FILENO);
+    if (handingOver) {
+        setenv(pc98::SCREEN_HANDOVER_VARIABLE, "1", 1);
     }
     return 0;
 }
@@ -224,6 +249,7 @@ void Launcher::holdMessages() {
     if (!host.takeMessages() || headless || !savedTerminal) {
         return;
     }
+    pc98::leaveHandedOverScreen();
     std::fprintf(stderr, "orventa: press a key to go back to the list\n");
     termios keyWait = *savedTerminal;
     keyWait.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
@@ -240,10 +266,13 @@ void Launcher::holdMessages() {
 }
 
 // The core starts in the DOS current directory, so that is its start directory.
-std::string Launcher::playFilePath() const {
+std::string Launcher::playDirPath() const {
     return playDirectory(dos::getEnv("TMP"), dos::getEnv("TEMP"),
-                         dos::getCurrentDirectory().value_or("")) +
-           PLAY_FILE_NAME;
+                         dos::getCurrentDirectory().value_or(""));
+}
+
+std::string Launcher::playFilePath() const {
+    return playDirPath() + PLAY_FILE_NAME;
 }
 
 int Launcher::runCore(const std::vector<std::string>& args, bool shufflePass) {
@@ -274,6 +303,12 @@ int Launcher::runCore(const std::vector<std::string>& args, bool shufflePass) {
     argv.insert(argv.end(), args.begin(), args.end());
     int code = process::runProcess({argv, cwd, env, {}, {}, {}}, errorText);
     restoreTerminal();
+    if (handingOver) {
+        pc98::noteScreenHandedOver();
+    }
+    if (code < 0 || exitRowOf(code).action == CoreAction::Outside) {
+        pc98::leaveHandedOverScreen();
+    }
     if (code < 0) {
         std::fprintf(stderr, "orventa: %s\n", errorText.c_str());
         return NOT_RUN;
@@ -369,9 +404,12 @@ int runLauncher(const std::string& startDir, const std::vector<std::string>& cor
     if (int set = launcher.setUp(startDir, errorText); set != 0) {
         std::fprintf(stderr, "%s\n", errorText.c_str());
         return set == Launcher::START_DIR_ON_NO_DRIVE ? USAGE_ERROR
+               : set == Launcher::PLAY_DIR_TAKEN      ? PLAY_DIR_IN_USE
                                                       : exitValue(ExitCode::StartFailed);
     }
-    return launcher.session(coreArgs);
+    int code = launcher.session(coreArgs);
+    pc98::leaveHandedOverScreen();
+    return code;
 }
 
 } // namespace orventa::launcher

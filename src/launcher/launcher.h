@@ -12,13 +12,17 @@ namespace orventa::launcher {
 
 // The launcher's code for a command line it cannot take.
 constexpr int USAGE_ERROR = 2;
+// Another launcher uses the same play directory (TMP): try again later, as
+// sysexits.h has it; outside the system's own codes like the core's others.
+constexpr int PLAY_DIR_IN_USE = 75;
 
 // Runs the whole session and returns the launcher's exit code: 0 after the
 // quit, the core's code when it is not one of the system's (with a message on
 // stderr), ScriptsUsedUp when the headless key scripts are used up,
 // StartFailed when the session cannot start, USAGE_ERROR when startDir (an
 // absolute host directory, or empty for the working directory) lies on no
-// drive of the configured table. Without a table, drive A: is startDir.
+// drive of the configured table, PLAY_DIR_IN_USE when another launcher uses
+// the play directory. Without a table, drive A: is startDir.
 int runLauncher(const std::string& startDir, const std::vector<std::string>& coreArgs);
 
 } // namespace orventa::launcher

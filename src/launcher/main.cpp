@@ -1,5 +1,6 @@
 // The orventa command: the launcher's options, then the session.
 #include "launcher/launcher.h"
+#include "launcher/song_export.h"
 #include "platform/codepage/sjis_text.h"
 #include "player/midi_port.h"
 
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr const char* USAGE_LINE = "usage: orventa [DIR] [ALL|CUR]";
+constexpr const char* TO_SMF_USAGE_LINE = "usage: orventa --to-smf SONG OUT.mid";
 
 constexpr const char* HELP_TEXT =
     "Shows the song list (orventa-core), plays the songs chosen there and comes\n"
@@ -21,11 +23,14 @@ constexpr const char* HELP_TEXT =
     "  -h, --help  this text\n"
     "  --ports     the MIDI ports ORVENTA_AUDIO=midi:PORT can name\n"
     "  --version   the version\n"
+    "  --to-smf SONG OUT.mid  writes the song (any format the player plays) as a\n"
+    "              Standard MIDI file and ends\n"
     "\n"
     "Drives: ORVENTA_DRIVES, else ~/.config/orventa/drives (one drive a line,\n"
     "LETTER [removable] = PATH). Environment: TMP, TEMP, RUVEZEV, P_VER,\n"
-    "ORVENTA_AUDIO (auto, null, wav:DIR, midi:PORT, none), ORVENTA_SOUNDFONT,\n"
-    "ORVENTA_MIDI_RESET_MS, ORVENTA_PLAYER_LOG. See orventa(1).\n";
+    "ORVENTA_AUDIO (auto, NAME[:DEVICE], null, wav:DIR, midi:PORT, none),\n"
+    "ORVENTA_SOUNDFONT, ORVENTA_GAIN, ORVENTA_MIDI_RESET_MS, ORVENTA_PLAYER_LOG.\n"
+    "See orventa(1).\n";
 
 struct CommandLine {
     std::string startDir;              // absolute, or empty for the working directory
@@ -77,12 +82,31 @@ int listPorts() {
     return 0;
 }
 
+// orventa --to-smf SONG OUT.mid: the exit code; nullopt when the command
+// line asks for something else.
+std::optional<int> runToSmf(const std::vector<std::string>& args) {
+    if (args.empty() || args[0] != "--to-smf") {
+        return std::nullopt;
+    }
+    if (args.size() != 3) {
+        std::fprintf(stderr, "orventa: --to-smf takes a song and a file to write\n%s\n",
+                     TO_SMF_USAGE_LINE);
+        return orventa::launcher::USAGE_ERROR;
+    }
+    std::string why;
+    if (orventa::launcher::exportSongAsSmf(args[1], args[2], why) != 0) {
+        std::fprintf(stderr, "orventa: %s\n", why.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::printf("%s\n%s", USAGE_LINE, HELP_TEXT);
+        std::printf("%s\n%s\n%s", USAGE_LINE, TO_SMF_USAGE_LINE, HELP_TEXT);
         return 0;
     }
     if (args.size() == 1 && args[0] == "--ports") {
@@ -91,6 +115,9 @@ int main(int argc, char** argv) {
     if (args.size() == 1 && args[0] == "--version") {
         std::printf("orventa %s\n", ORVENTA_VERSION);
         return 0;
+    }
+    if (std::optional<int> code = runToSmf(args)) {
+        return *code;
     }
     std::string why;
     std::optional<CommandLine> line = parseCommandLine(args, why);

@@ -16,11 +16,13 @@ constexpr std::string_view END_COMMAND = "END:";
 // batch run) stopped the pass.
 bool playPass(const PlayList& list, BatchInterpreter& interpreter, BatchHost& host,
               BatchOutcome& outcome) {
-    for (const PlayListPair& pair : list.songs) {
+    for (std::size_t i = 0; i < list.songs.size(); ++i) {
+        const PlayListPair& pair = list.songs[i];
         if (enterDirectory(pair.dir, host) != 0) {
             continue;
         }
         interpreter.errorlevel = 0;
+        host.songPlace(i + 1, list.songs.size());
         outcome = interpreter.runLine(pair.command);
         if (outcome.end != BatchEnd::Finished || interpreter.errorlevel >= STOPPED) {
             return true;
@@ -89,6 +91,7 @@ BatchOutcome playPlayList(const PlayList& list, BatchInterpreter& interpreter, B
             break;
         }
     }
+    host.songPlace(0, 0);
     if (!list.endDir.empty()) {
         enterDirectory(list.endDir, host);
     }

@@ -23,8 +23,11 @@ std::string tempRoot() {
 }
 
 [[noreturn]] void watch(int readEnd, const std::string& path) {
-    // The terminal's signals and its hang-up reach the whole process group;
-    // the watcher outlives them until its launcher is gone.
+    // A session of its own keeps the watcher out of a kill of the launcher's
+    // process group (kill -9 %1, timeout -s KILL); the terminal's signals and
+    // its hang-up reach the group too, so it ignores those until its
+    // launcher is gone.
+    setsid();
     for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGHUP, SIGTERM}) {
         signal(sig, SIG_IGN);
     }

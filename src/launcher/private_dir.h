@@ -1,8 +1,8 @@
 // The launcher's private directory (mode 0700): the key scripts of headless
 // runs, and the temporary directory of the core unless the user named one.
 // It is removed on every way out: by the launcher when it ends, and by a
-// small watcher process when the launcher dies any other way (a signal,
-// SIGKILL included).
+// small watcher process, in a session of its own, when the launcher dies any
+// other way (a signal, SIGKILL to it or to its whole process group included).
 #pragma once
 
 #include <string>

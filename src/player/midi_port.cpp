@@ -3,8 +3,12 @@
 // both libraries otherwise print to the terminal when there is none.
 #include "player/midi_port.h"
 
+#include "player/player.h"
+
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 #include <thread>
@@ -21,6 +25,7 @@ constexpr uint8_t RESET_ALL_CONTROLLERS = 121;
 // Device 17 (0x10), as the player always addresses a Roland module.
 constexpr uint8_t GS_RESET[] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
 constexpr uint8_t GM_SYSTEM_ON[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+constexpr uint16_t MASTER_VOLUME_FULL = 0x3FFF;
 
 void quietJack(const char*) {}
 
@@ -175,6 +180,41 @@ MidiMessage resetSysex(const PlayerSwitches& switches) {
     return MidiMessage(std::begin(GS_RESET), std::end(GS_RESET));
 }
 
+bool isModuleReset(const MidiMessage& sysex) {
+    // Each a maker's ID, what follows the device number, and its length.
+    struct Reset {
+        uint8_t maker;
+        std::array<uint8_t, 5> after;
+        std::size_t afterSize;
+    };
+    static constexpr Reset RESETS[] = {
+        {0x7E, {0x09}, 1},                         // GM System On and Off, GM2 On
+        {0x41, {0x42, 0x12, 0x40, 0x00, 0x7F}, 5}, // GS reset
+        {0x43, {0x4C, 0x00, 0x00, 0x7E}, 4},       // XG System On
+    };
+    for (const Reset& reset : RESETS) {
+        if (sysex.size() >= 3 + reset.afterSize && sysex[1] == reset.maker &&
+            std::equal(reset.after.begin(), reset.after.begin() + reset.afterSize,
+                       sysex.begin() + 3)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+MidiMessage masterVolumeSysex(double gain) {
+    const double share = std::clamp(gain / GAIN_DEFAULT, 0.0, 1.0);
+    const auto value = static_cast<uint16_t>(std::lround(share * MASTER_VOLUME_FULL));
+    return {0xF0,
+            0x7F,
+            0x7F,
+            0x04,
+            0x01,
+            static_cast<uint8_t>(value & 0x7F),
+            static_cast<uint8_t>(value >> 7),
+            0xF7};
+}
+
 int resetPauseMs(const char* value) {
     std::string_view text = value != nullptr ? value : "";
     int ms = 0;
@@ -251,6 +291,7 @@ int MidiPort::open(std::string_view wanted, std::string& errorText) {
         out.reset();
         return 3;
     }
+    openedName = portLine(entry);
     return 0;
 }
 
@@ -259,17 +300,18 @@ void MidiPort::sendReset(const PlayerSwitches& switches, int pauseMs) {
     if (reset.empty()) {
         return;
     }
-    {
-        std::lock_guard lock(sending);
-        sendLocked(reset);
-    }
+    std::lock_guard lock(sending);
+    state.clear();
+    sendLocked(reset);
     std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
 }
 
 void MidiPort::sendEvent(const MidiEvent& event) {
+    MidiMessage message = channelMessage(event);
     std::lock_guard lock(sending);
     sounding.note(event);
-    sendLocked(channelMessage(event));
+    state.keep(message);
+    sendLocked(message);
 }
 
 void MidiPort::sendSysex(const uint8_t* data, std::size_t size) {
@@ -278,11 +320,31 @@ void MidiPort::sendSysex(const uint8_t* data, std::size_t size) {
     message.push_back(0xF7);
     std::lock_guard lock(sending);
     sendLocked(message);
+    if (isModuleReset(message)) {
+        state.clear();
+        if (!volume.empty()) {
+            sendLocked(volume);
+        }
+    }
+}
+
+void MidiPort::setVolume(double gain) {
+    MidiMessage message = masterVolumeSysex(gain);
+    std::lock_guard lock(sending);
+    sendLocked(message);
+    volume = gain < GAIN_DEFAULT ? message : MidiMessage{};
 }
 
 void MidiPort::releaseAll() {
     std::lock_guard lock(sending);
     for (const MidiMessage& message : sounding.releaseAll()) {
+        sendLocked(message);
+    }
+}
+
+void MidiPort::restoreChannels() {
+    std::lock_guard lock(sending);
+    for (const MidiMessage& message : state.restore()) {
         sendLocked(message);
     }
 }

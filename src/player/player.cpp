@@ -2,29 +2,33 @@
 // Messages go to stderr while no screen is shown, one line each.
 #include "player/player.h"
 
+#include "convert/song_conversion.h"
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/message_text.h"
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
-#include "player/midi_port.h"
+#include "platform/pc98/pc98.h"
+#include "player/library_log.h"
 #include "player/now_playing.h"
 #include "player/player_switches.h"
-#include "player/recomposer_song.h"
+#include "player/port_play.h"
 #include "player/smf_file.h"
 #include "player/synth_playback.h"
-#include "player/timidity_conversion.h"
 #include "player/wav_file.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
-#include <strings.h>
 #include <thread>
 #include <unistd.h>
 
@@ -32,20 +36,15 @@ namespace orventa::player {
 namespace {
 
 constexpr int BLOCK_FRAMES = 512;
-// After the last event the sound dies away until it falls below the level
-// of SILENCE, for at most this long: a WAV keeps the whole decay, a live song
-// does not keep the next one waiting.
-constexpr int WAV_TAIL_FRAMES_MAX = 3 * SAMPLE_RATE;
-constexpr int LIVE_TAIL_FRAMES_MAX = SAMPLE_RATE;
-constexpr int SILENCE = 64;
 constexpr int SCREEN_UPDATE_MS = 50;
-// How often the clock that times a MIDI port is read.
-constexpr auto PORT_TIMING_STEP = std::chrono::microseconds(250);
-// The signals that end the program while a port plays: the port is
-// released before the signal does what it did.
-constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr uint16_t KEY_ESC = 0x001B;
-constexpr uint16_t KEY_SPACE = 0x3420;
+constexpr double SEEK_SECONDS = 10;
+// Longer than any real song, even a long medley: a length beyond a day comes
+// from a damaged or hostile delta time, and would only fill the disk.
+constexpr double WAV_SONG_SECONDS_MAX = 24 * 3600;
+
+// The gains ↑ and ↓ step through.
+constexpr std::array<double, 15> GAIN_STEPS = {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.4, 0.5,
+                                               0.6,  0.7, 0.8,  1.0, 1.25, 1.5, 2.0};
 
 // General MIDI fonts, best first.
 constexpr std::array<const char*, 2> SOUND_FONTS = {
@@ -53,13 +52,23 @@ constexpr std::array<const char*, 2> SOUND_FONTS = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
 };
 
-// Formats the catalogue lists whose songs this player cannot play yet.
-constexpr std::array<std::string_view, 5> UNPLAYABLE_EXTENSIONS = {".MM2", ".SNG", ".SEQ", ".MCP",
-                                                                   ".MMC"};
-constexpr std::array<std::string_view, 4> RECOMPOSER_EXTENSIONS = {".RCP", ".R36", ".G18", ".G36"};
+// What holds from one call to the next in a process (one play).
+struct PlayState {
+    double gain = GAIN_DEFAULT;     // of the song playing
+    std::optional<double> userGain; // as the user last set it on the screen
+    // The WAV files written, each with the song written into it.
+    std::map<std::string, std::string> wavSongs;
+    int placeNumber = 0; // of the song in its play list, 0 outside one
+    int placeCount = 0;
+};
 
-// A song ready for the synthesizer: the SMF's bytes (those of the file, or
-// of its conversion) and the title the screen shows.
+PlayState& playState() {
+    static PlayState state;
+    return state;
+}
+
+// A song ready for the synthesizer: the SMF's bytes (the SMF part of the
+// file, or its conversion) and the title the screen shows.
 struct PreparedSong {
     std::string bytes;
     SmfInfo info;
@@ -70,20 +79,22 @@ std::string hostText(std::string_view sjis) {
     return codepage::sjisToUtf8(sjis).value_or(std::string(sjis));
 }
 
+// A line the user must read: on the shell's screen.
 void say(const std::string& dosPath, const std::string& message) {
-    std::fprintf(stderr, "orventa: %s: %s\n", hostText(dosPath).c_str(), message.c_str());
+    pc98::leaveHandedOverScreen();
+    dprintf(terminalErrorFd(), "orventa: %s: %s\n", hostText(dosPath).c_str(), message.c_str());
 }
 
-std::string joined(const std::vector<std::string>& words) {
+std::string joined(const std::vector<std::string>& words, const char* between = " ") {
     std::string text;
     for (const std::string& word : words) {
-        text += (text.empty() ? "" : " ") + word;
+        text += (text.empty() ? "" : between) + word;
     }
     return text;
 }
 
 void logCall(int code, const std::string& dosPath, const std::vector<std::string>& args,
-             const PlayerSwitches& switches) {
+             const PlayerSwitches& switches, const std::string& driverName) {
     const char* logPath = std::getenv("ORVENTA_PLAYER_LOG");
     if (logPath == nullptr || logPath[0] == '\0') {
         return;
@@ -95,52 +106,76 @@ void logCall(int code, const std::string& dosPath, const std::vector<std::string
         }
     }
     std::string line = std::to_string(code) + "\t" + hostText(dosPath) + "\t" +
-                       hostText(joined(given)) + "\t" + hostText(joined(switches.applied)) + "\n";
+                       hostText(joined(given)) + "\t" + hostText(joined(switches.applied)) +
+                       (driverName.empty() ? "" : "\t" + driverName) + "\n";
+    // One write per line keeps lines whole when calls share the log. A log
+    // that fails says so once, not once a song.
+    static bool failureShown = false;
+    std::string problem;
     int fd = open(logPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        // One write per line keeps lines whole when calls share the log.
-        if (write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-            std::fprintf(stderr, "orventa: the player log %s is not written whole\n", logPath);
+    if (fd < 0) {
+        problem = std::strerror(errno);
+    } else {
+        ssize_t written = write(fd, line.data(), line.size());
+        if (written < 0) {
+            problem = std::strerror(errno);
+        } else if (static_cast<std::size_t>(written) != line.size()) {
+            problem = "written in part";
         }
-        close(fd);
+        if (close(fd) != 0 && problem.empty()) {
+            problem = std::strerror(errno);
+        }
     }
+    if (!problem.empty() && !failureShown) {
+        failureShown = true;
+        dprintf(terminalErrorFd(), "orventa: the player log %s is not written: %s\n",
+                codepage::escapedControls(logPath).c_str(), problem.c_str());
+    }
+}
+
+// ORVENTA_GAIN: nullopt when it is no number from 0 to GAIN_MAX.
+std::optional<double> gainSetting(const char* value) {
+    if (value == nullptr || value[0] == '\0') {
+        return GAIN_DEFAULT;
+    }
+    char* end = nullptr;
+    double gain = std::strtod(value, &end);
+    if (*end != '\0' || !(gain >= 0 && gain <= GAIN_MAX)) {
+        return std::nullopt;
+    }
+    return gain;
+}
+
+double steppedGain(double gain, int direction) {
+    if (direction > 0) {
+        auto above = std::upper_bound(GAIN_STEPS.begin(), GAIN_STEPS.end(), gain + 1e-9);
+        return above != GAIN_STEPS.end() ? *above : std::max(gain, GAIN_STEPS.back());
+    }
+    auto below = std::lower_bound(GAIN_STEPS.begin(), GAIN_STEPS.end(), gain - 1e-9);
+    return below != GAIN_STEPS.begin() ? *std::prev(below) : std::min(gain, GAIN_STEPS.front());
 }
 
 bool interactive(const AudioChoice& audio, const PlayerSwitches& switches) {
     const char* screen = std::getenv("ORVENTA_SCREEN");
     bool headless = screen != nullptr && std::string_view(screen) == "headless";
     return !headless && !switches.hideScreen && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) &&
-           (audio.output == AudioOutput::Auto || audio.output == AudioOutput::Null ||
-            audio.output == AudioOutput::Midi);
+           audio.output != AudioOutput::Wav && audio.output != AudioOutput::None;
 }
 
-bool silent(const int16_t* stereo, int frames) {
-    for (int i = 0; i < frames * 2; ++i) {
-        if (stereo[i] > SILENCE || stereo[i] < -SILENCE) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Renders the song and its dying sound; sink gets each block. paced keeps
-// to real time. stopCode is read between blocks: a value other than -1 ends
-// the rendering with that code.
+// Renders the song until its sound has died away; sink gets each block and
+// answers false to end early. paced keeps to real time. stopCode is read
+// between blocks: a value other than -1 ends the rendering with that code.
 template <typename Sink>
 void renderSong(SongPlayback& playback, bool paced, const std::atomic<int>& stopCode, Sink sink) {
     int16_t block[BLOCK_FRAMES * 2];
     auto start = std::chrono::steady_clock::now();
     long long frames = 0;
-    int tail = 0;
-    const int tailMax = paced ? LIVE_TAIL_FRAMES_MAX : WAV_TAIL_FRAMES_MAX;
-    while (stopCode.load() == -1 && tail < tailMax) {
-        bool songLeft = !playback.songEnded();
+    while (stopCode.load() == -1 && !playback.rungOut()) {
         playback.render(block, BLOCK_FRAMES);
-        sink(block, BLOCK_FRAMES);
-        frames += BLOCK_FRAMES;
-        if (!songLeft) {
-            tail = silent(block, BLOCK_FRAMES) ? tailMax : tail + BLOCK_FRAMES;
+        if (!sink(block, BLOCK_FRAMES)) {
+            return;
         }
+        frames += BLOCK_FRAMES;
         if (paced) {
             std::this_thread::sleep_until(
                 start + std::chrono::microseconds(frames * 1000000 / SAMPLE_RATE));
@@ -148,7 +183,12 @@ void renderSong(SongPlayback& playback, bool paced, const std::atomic<int>& stop
     }
 }
 
-// Shows the screen and reads ESC and SPACE until the song has played.
+NowPlayingState stateOf(SongPlayback& playback) {
+    return {playback.elapsedSeconds(), playback.totalSeconds(), playback.takeActivity(),
+            playback.paused(), playState().gain};
+}
+
+// Shows the screen and answers its keys until the song has played.
 int watchSong(SongPlayback& playback, const NowPlayingText& text, const PlayerSwitches& switches,
               const std::function<bool()>& finished) {
     bool shown = openNowPlaying(text) == 0;
@@ -158,18 +198,27 @@ int watchSong(SongPlayback& playback, const NowPlayingText& text, const PlayerSw
             std::this_thread::sleep_for(std::chrono::milliseconds(SCREEN_UPDATE_MS));
             continue;
         }
-        updateNowPlaying(playback.elapsedSeconds(), playback.totalSeconds(),
-                         playback.takeActivity());
-        uint16_t key = pollPlayerKey(SCREEN_UPDATE_MS);
-        if (key == KEY_ESC || key == KEY_SPACE) {
-            code = key == KEY_ESC ? STOPPED : PLAYED;
+        updateNowPlaying(stateOf(playback));
+        PlayerAction action = playerActionOf(pollPlayerKey(SCREEN_UPDATE_MS));
+        if (action == PlayerAction::Stop || action == PlayerAction::Next) {
+            code = action == PlayerAction::Stop ? STOPPED : PLAYED;
             playback.stop();
             break;
+        }
+        if (action == PlayerAction::Pause) {
+            playback.setPaused(!playback.paused());
+        } else if (action == PlayerAction::Back || action == PlayerAction::Forward) {
+            playback.seekBy(action == PlayerAction::Back ? -SEEK_SECONDS : SEEK_SECONDS);
+        } else if (action == PlayerAction::Louder || action == PlayerAction::Softer) {
+            PlayState& state = playState();
+            state.gain = steppedGain(state.gain, action == PlayerAction::Louder ? 1 : -1);
+            state.userGain = state.gain;
+            playback.setGain(state.gain);
         }
     }
     if (shown && code == PLAYED && switches.waitKeyAfterPlay && finished()) {
         showAfterPlayPrompt();
-        code = waitPlayerKey() == KEY_ESC ? STOPPED : PLAYED;
+        code = playerActionOf(waitPlayerKey()) == PlayerAction::Stop ? STOPPED : PLAYED;
     }
     if (shown) {
         closeNowPlaying();
@@ -177,46 +226,94 @@ int watchSong(SongPlayback& playback, const NowPlayingText& text, const PlayerSw
     return code;
 }
 
-int playToWav(SongPlayback& playback, const AudioChoice& audio, const std::string& dosPath) {
-    std::string base(codepage::splitPath(dosPath).name);
-    std::string target = audio.wavDir + "/" + hostText(base) + ".wav";
+// DIR/NAME.wav, or NAME~2.wav, NAME~3.wav ... when another song of the play
+// was written to that name.
+std::string wavTargetOf(const AudioChoice& audio, const std::string& dosPath) {
+    std::string base = hostText(codepage::splitPath(dosPath).name);
+    std::map<std::string, std::string>& written = playState().wavSongs;
+    for (int n = 1;; ++n) {
+        std::string target =
+            audio.wavDir + "/" + base + (n == 1 ? "" : "~" + std::to_string(n)) + ".wav";
+        auto found = written.find(target);
+        if (found == written.end() || found->second == dosPath) {
+            return target;
+        }
+    }
+}
+
+int playToWav(SongPlayback& playback, const AudioChoice& audio, const PlayerSwitches& switches,
+              const std::string& dosPath) {
+    double seconds = playback.totalSeconds() * std::max(switches.repeatCount, 1);
+    if (seconds > WAV_SONG_SECONDS_MAX) {
+        say(dosPath, "the song would last " +
+                         std::to_string(static_cast<long long>(seconds / 3600)) +
+                         " hours, longer than any real song (24 at most): not rendered");
+        return NOT_PLAYABLE;
+    }
+    std::string target = wavTargetOf(audio, dosPath);
     WavFile wav;
     if (wav.open(target, SAMPLE_RATE) != 0) {
-        say(dosPath, "cannot write " + target + " (ORVENTA_AUDIO=wav:DIR)");
+        say(dosPath,
+            "cannot write " + target + ": " + std::strerror(errno) + " (ORVENTA_AUDIO=wav:DIR)");
         return NO_OUTPUT;
     }
     std::atomic<int> never{-1};
+    bool writeFailed = false;
     playback.startRendering();
-    renderSong(playback, false, never,
-               [&](const int16_t* block, int frames) { wav.write(block, frames); });
-    if (wav.commit() != 0) {
-        say(dosPath, "cannot write " + target + " (ORVENTA_AUDIO=wav:DIR)");
+    renderSong(playback, false, never, [&](const int16_t* block, int frames) {
+        writeFailed = wav.write(block, frames) != 0;
+        return !writeFailed && !wav.full();
+    });
+    if (writeFailed || wav.commit() != 0) {
+        say(dosPath, "cannot write " + target + ": " + std::strerror(wav.errorNumber()) +
+                         " (ORVENTA_AUDIO=wav:DIR)");
         return NO_OUTPUT;
+    }
+    playState().wavSongs[target] = dosPath;
+    if (wav.full()) {
+        say(dosPath, target + " stops at the 4 GB a WAV file can hold (6 h 45 min): the rest of "
+                              "the song is not in it");
     }
     return PLAYED;
 }
 
+// Opens the driver ORVENTA_AUDIO names, or the first desktop driver that
+// opens; its name, or empty with the line said.
+std::string openAudioDriver(SongPlayback& playback, const AudioChoice& audio,
+                            const std::string& dosPath) {
+    // Trying JACK must not start a server of its own.
+    setenv("JACK_NO_START_SERVER", "1", 0);
+    std::vector<std::string> installed = installedAudioDrivers();
+    std::vector<std::string> tried = driversToTry(audio, installed);
+    if (audio.output == AudioOutput::Driver && tried.empty()) {
+        say(dosPath, "ORVENTA_AUDIO names " + audio.driverName +
+                         ", which is no audio driver of this FluidSynth (it has " +
+                         joined(installed, ", ") + ")");
+        return {};
+    }
+    for (const std::string& driverName : tried) {
+        if (playback.startWithAudioDriver(driverName, audio.device) == 0) {
+            return driverName;
+        }
+    }
+    std::string what = audio.output == AudioOutput::Driver
+                           ? audio.driverName + (audio.device.empty() ? "" : ":" + audio.device)
+                           : joined(tried, ", ");
+    say(dosPath, "no audio output opened (tried " + what +
+                     "): set ORVENTA_AUDIO=NAME or NAME:DEVICE for another driver or device, "
+                     "null to play without sound, or wav:DIR to write WAV files");
+    return {};
+}
+
 int playLive(SongPlayback& playback, const AudioChoice& audio, const PlayerSwitches& switches,
-             const NowPlayingText& text, const std::string& dosPath) {
+             NowPlayingText& text, const std::string& dosPath) {
     bool watched = interactive(audio, switches);
-    if (audio.output == AudioOutput::Auto) {
-        std::string errorText;
-        if (playback.startWithAudioDriver(errorText) != 0) {
-            say(dosPath, errorText);
+    if (audio.output != AudioOutput::Null) {
+        text.outputName = openAudioDriver(playback, audio, dosPath);
+        if (text.outputName.empty()) {
             return NO_OUTPUT;
         }
-        // The driver plays on while the last notes die away.
-        auto finished = [&, endedAt =
-                                std::optional<std::chrono::steady_clock::time_point>()]() mutable {
-            if (!playback.songEnded()) {
-                return false;
-            }
-            auto now = std::chrono::steady_clock::now();
-            endedAt = endedAt.value_or(now);
-            return !playback.playing() ||
-                   now - *endedAt >
-                       std::chrono::milliseconds(1000 * LIVE_TAIL_FRAMES_MAX / SAMPLE_RATE);
-        };
+        auto finished = [&] { return playback.rungOut(); };
         if (watched) {
             return watchSong(playback, text, switches, finished);
         }
@@ -227,13 +324,14 @@ int playLive(SongPlayback& playback, const AudioChoice& audio, const PlayerSwitc
     }
     std::atomic<int> stopCode{-1};
     std::atomic<bool> done{false};
+    auto discard = [](const int16_t*, int) { return true; };
     playback.startRendering();
     if (!watched) {
-        renderSong(playback, true, stopCode, [](const int16_t*, int) {});
+        renderSong(playback, true, stopCode, discard);
         return PLAYED;
     }
     std::thread renderer([&] {
-        renderSong(playback, true, stopCode, [](const int16_t*, int) {});
+        renderSong(playback, true, stopCode, discard);
         done = true;
     });
     int code = watchSong(playback, text, switches, [&] { return done.load(); });
@@ -242,185 +340,77 @@ int playLive(SongPlayback& playback, const AudioChoice& audio, const PlayerSwitc
     return code;
 }
 
-volatile std::sig_atomic_t endingSignal = 0;
-
-void onEndingSignal(int sig) {
-    endingSignal = sig;
-}
-
-// Catches the ending signals while it lives; a signal caught is raised again
-// as the program had it, once the port is quiet.
-class EndingSignals {
-  public:
-    EndingSignals() {
-        endingSignal = 0;
-        struct sigaction catcher {};
-        catcher.sa_handler = onEndingSignal;
-        sigemptyset(&catcher.sa_mask);
-        for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
-            sigaction(ENDING_SIGNALS[i], nullptr, &saved[i]);
-            if (saved[i].sa_handler != SIG_IGN) {
-                sigaction(ENDING_SIGNALS[i], &catcher, nullptr);
-            }
-        }
-    }
-    ~EndingSignals() {
-        for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
-            sigaction(ENDING_SIGNALS[i], &saved[i], nullptr);
-        }
-        if (endingSignal != 0) {
-            raise(endingSignal);
-        }
-    }
-    EndingSignals(const EndingSignals&) = delete;
-    EndingSignals& operator=(const EndingSignals&) = delete;
-
-  private:
-    std::array<struct sigaction, std::size(ENDING_SIGNALS)> saved{};
-};
-
-// The silent synthesizer renders as the clock goes, so that the file player
-// sends each event at its time.
-void timeByClock(SongPlayback& playback, const std::atomic<int>& stopCode) {
-    int16_t block[BLOCK_FRAMES * 2];
-    auto start = std::chrono::steady_clock::now();
-    long long frames = 0;
-    while (stopCode.load() == -1 && endingSignal == 0 && !playback.songEnded()) {
-        auto now = std::chrono::steady_clock::now();
-        long long due = std::chrono::duration_cast<std::chrono::microseconds>(now - start).count() *
-                        PORT_TIMING_RATE / 1000000;
-        while (frames < due) {
-            int step = static_cast<int>(std::min<long long>(due - frames, BLOCK_FRAMES));
-            playback.render(block, step);
-            frames += step;
-        }
-        std::this_thread::sleep_for(PORT_TIMING_STEP);
-    }
-}
-
-// The reset, the song, and on every way out the port left quiet.
-int playToPort(SongPlayback& playback, MidiPort& port, const AudioChoice& audio,
-               const PlayerSwitches& switches, const NowPlayingText& text) {
-    EndingSignals signals;
-    port.sendReset(switches, resetPauseMs(std::getenv("ORVENTA_MIDI_RESET_MS")));
-    std::atomic<int> stopCode{-1};
-    std::atomic<bool> done{false};
-    playback.startRendering();
-    int code = PLAYED;
-    if (!interactive(audio, switches)) {
-        timeByClock(playback, stopCode);
-    } else {
-        std::thread timer([&] {
-            timeByClock(playback, stopCode);
-            done = true;
-        });
-        code =
-            watchSong(playback, text, switches, [&] { return done.load() || endingSignal != 0; });
-        stopCode = code;
-        timer.join();
-    }
-    playback.stop();
-    port.releaseAll();
-    return code;
-}
-
-bool extensionIsOneOf(std::string_view ext, const auto& list) {
-    for (std::string_view listed : list) {
-        if (ext.size() == listed.size() &&
-            strncasecmp(ext.data(), listed.data(), ext.size()) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-int prepareRecomposerSong(const std::string& dosPath, const std::string& hostPath,
-                          std::string fileBytes, ConvertedSong& converted, PreparedSong& song) {
-    if (!recomposerHeaderComplete(fileBytes, recomposerVersionOf(fileBytes))) {
-        say(dosPath, "a damaged Recomposer song: the file ends inside its header");
-        return NOT_PLAYABLE;
-    }
-    std::string timidity = timidityPath();
-    if (timidity.empty()) {
-        say(dosPath, std::string("Recomposer songs are not playable yet: install ") +
-                         TIMIDITY_PACKAGE + " to play them");
-        return NOT_PLAYABLE;
-    }
-    std::error_code ignored;
-    std::string absolute = std::filesystem::absolute(hostPath, ignored).string();
-    std::string errorText;
-    if (converted.convert(timidity, absolute, conversionRoot(), errorText) != 0) {
-        say(dosPath, errorText);
-        return NOT_PLAYABLE;
-    }
-    song.sjisTitle = recomposerTitle(fileBytes, dosPath);
-    song.bytes = std::move(converted.smfBytes);
-    song.info = converted.info;
-    return PLAYED;
-}
-
-// Reads the song, converting a Recomposer song first: PLAYED when it is
+// Reads the song and makes it a Standard MIDI file: PLAYED when it is
 // ready, else NOT_PLAYABLE with its line said.
-int prepareSong(const std::string& dosPath, ConvertedSong& converted, PreparedSong& song) {
+int prepareSong(const std::string& dosPath, PreparedSong& song) {
     std::optional<std::string> hostPath = dos::hostPathOf(dosPath);
     std::optional<std::string> bytes = hostPath ? readSongFile(*hostPath) : std::nullopt;
     if (!bytes) {
         say(dosPath, "cannot open the song");
         return NOT_PLAYABLE;
     }
-    if (recomposerVersionOf(*bytes) != RecomposerVersion::None) {
-        return prepareRecomposerSong(dosPath, *hostPath, std::move(*bytes), converted, song);
-    }
-    std::optional<SmfInfo> info = readSmf(*bytes);
+    std::string errorText;
+    const convert::SongFormat* format = nullptr;
+    std::optional<std::string> smf =
+        convert::convertToSmf(*bytes, codepage::splitPath(dosPath).ext, errorText, &format);
+    std::optional<SmfInfo> info = smf ? readSmf(*smf) : std::nullopt;
     if (!info) {
-        std::string ext(codepage::splitPath(dosPath).ext);
-        if (extensionIsOneOf(ext, UNPLAYABLE_EXTENSIONS)) {
-            say(dosPath, ext.substr(1) + " songs are not playable yet");
-        } else if (extensionIsOneOf(ext, RECOMPOSER_EXTENSIONS)) {
-            say(dosPath, "not a Recomposer song: its signature is missing");
-        } else {
-            say(dosPath, "not a Standard MIDI file");
-        }
+        say(dosPath, smf ? "not a Standard MIDI file" : errorText);
         return NOT_PLAYABLE;
     }
-    song.sjisTitle = info->title;
+    song.sjisTitle =
+        format->readTitle != nullptr ? convert::titleOfSong(*format, *bytes, dosPath) : info->title;
     song.info = *info;
-    song.bytes = std::move(*bytes);
+    song.bytes = std::move(*smf);
     return PLAYED;
 }
 
-int playSongToPort(const std::string& dosPath, const PreparedSong& song,
-                   const PlayerSwitches& switches, const AudioChoice& audio,
-                   const NowPlayingText& text) {
-    MidiPort port;
+int playToMidiPort(const PreparedSong& song, const PlayerSwitches& switches,
+                   const AudioChoice& audio, NowPlayingText& text) {
+    SongWatch watch;
+    if (interactive(audio, switches)) {
+        watch = [&](SongPlayback& playback, const std::function<bool()>& finished) {
+            return watchSong(playback, text, switches, finished);
+        };
+    }
     std::string errorText;
-    if (port.open(audio.midiPort, errorText) != 0) {
-        say(dosPath, errorText);
-        return NO_OUTPUT;
+    int code =
+        playSongToPort(audio.midiPort, std::string_view(song.bytes).substr(song.info.offset),
+                       song.info, switches, playState().gain, watch, text.outputName, errorText);
+    if (!errorText.empty()) {
+        say(text.dosPath, errorText);
     }
-    SongPlayback playback;
-    int opened = playback.openForPort(port, std::string_view(song.bytes).substr(song.info.offset),
-                                      song.info, switches, errorText);
-    if (opened != 0) {
-        say(dosPath, errorText);
-        return opened;
-    }
-    return playToPort(playback, port, audio, switches, text);
+    return code;
 }
 
-int playSong(const std::string& dosPath, const PlayerSwitches& switches, const AudioChoice& audio) {
-    ConvertedSong converted;
-    PreparedSong song;
-    if (prepareSong(dosPath, converted, song) != PLAYED) {
-        return NOT_PLAYABLE;
-    }
-    NowPlayingText text{song.sjisTitle, dosPath, joined(switches.applied),
-                        joined(switches.notApplied)};
+NowPlayingText nowPlayingTextOf(const PreparedSong& song, const std::string& dosPath,
+                                const PlayerSwitches& switches, const AudioChoice& audio) {
+    NowPlayingText text{song.sjisTitle,
+                        dosPath,
+                        joined(switches.applied),
+                        joined(switches.notApplied),
+                        "",
+                        playState().placeNumber,
+                        playState().placeCount};
     if (!switches.notApplied.empty() && !interactive(audio, switches)) {
         say(dosPath, "not applied here: " + hostText(text.notApplied));
     }
+    return text;
+}
+
+// driverName gets the audio driver or the MIDI port that played, if one did.
+int playSong(const std::string& dosPath, const PlayerSwitches& switches, const AudioChoice& audio,
+             std::string& driverName) {
+    PreparedSong song;
+    if (prepareSong(dosPath, song) != PLAYED) {
+        return NOT_PLAYABLE;
+    }
     if (audio.output == AudioOutput::Midi) {
-        return playSongToPort(dosPath, song, switches, audio, text);
+        LibraryLog libraryLog;
+        NowPlayingText text = nowPlayingTextOf(song, dosPath, switches, audio);
+        int code = playToMidiPort(song, switches, audio, text);
+        driverName = text.outputName;
+        return code;
     }
     std::string font = soundFontPath();
     if (font.empty()) {
@@ -428,41 +418,28 @@ int playSong(const std::string& dosPath, const PlayerSwitches& switches, const A
                      "ORVENTA_SOUNDFONT");
         return NO_OUTPUT;
     }
+    LibraryLog libraryLog;
     SongPlayback playback;
     std::string errorText;
     int opened = playback.open(font, std::string_view(song.bytes).substr(song.info.offset),
-                               song.info, switches, errorText);
+                               song.info, switches, playState().gain, errorText);
     if (opened != 0) {
         say(dosPath, errorText);
         return opened;
     }
+    NowPlayingText text = nowPlayingTextOf(song, dosPath, switches, audio);
     if (audio.output == AudioOutput::Wav) {
-        return playToWav(playback, audio, dosPath);
+        return playToWav(playback, audio, switches, dosPath);
     }
-    return playLive(playback, audio, switches, text, dosPath);
+    if (audio.output == AudioOutput::Null) {
+        text.outputName = "null";
+    }
+    int code = playLive(playback, audio, switches, text, dosPath);
+    driverName = audio.output == AudioOutput::Null ? "" : text.outputName;
+    return code;
 }
 
 } // namespace
-
-AudioChoice audioChoiceOf(const char* value) {
-    std::string_view text = value != nullptr ? value : "";
-    if (text.empty() || text == "auto") {
-        return {AudioOutput::Auto, {}, {}};
-    }
-    if (text == "null") {
-        return {AudioOutput::Null, {}, {}};
-    }
-    if (text == "none") {
-        return {AudioOutput::None, {}, {}};
-    }
-    if (text.starts_with("wav:") && text.size() > 4) {
-        return {AudioOutput::Wav, std::string(text.substr(4)), {}};
-    }
-    if (text.starts_with("midi:") && text.size() > 5) {
-        return {AudioOutput::Midi, {}, std::string(text.substr(5))};
-    }
-    return {AudioOutput::Bad, {}, {}};
-}
 
 std::string soundFontPath() {
     const char* chosen = std::getenv("ORVENTA_SOUNDFONT");
@@ -478,21 +455,33 @@ std::string soundFontPath() {
     return {};
 }
 
+void setPlayListPlace(int number, int count) {
+    playState().placeNumber = number;
+    playState().placeCount = count;
+}
+
 int runPlayer(std::string_view, const std::vector<std::string>& args) {
     PlayerSwitches switches = parsePlayerSwitches(args);
     std::string dosPath = dos::fullPath(switches.songName).value_or(switches.songName);
     AudioChoice audio = audioChoiceOf(std::getenv("ORVENTA_AUDIO"));
+    std::optional<double> gain = gainSetting(std::getenv("ORVENTA_GAIN"));
+    std::string driverName;
     int code = PLAYED;
     if (switches.songName.empty()) {
         std::fprintf(stderr, "orventa: the player was given no song\n");
         code = NOT_PLAYABLE;
     } else if (audio.output == AudioOutput::Bad) {
-        say(dosPath, "ORVENTA_AUDIO must be auto, null, wav:DIR, midi:PORT or none");
+        say(dosPath,
+            "ORVENTA_AUDIO must be auto, NAME, NAME:DEVICE, null, wav:DIR, midi:PORT or none");
+        code = NO_OUTPUT;
+    } else if (!gain) {
+        say(dosPath, "ORVENTA_GAIN must be a number from 0 to 10 (FluidSynth's synth.gain)");
         code = NO_OUTPUT;
     } else if (audio.output != AudioOutput::None) {
-        code = playSong(dosPath, switches, audio);
+        playState().gain = playState().userGain.value_or(*gain);
+        code = playSong(dosPath, switches, audio, driverName);
     }
-    logCall(code, dosPath, args, switches);
+    logCall(code, dosPath, args, switches, driverName);
     return code;
 }
 

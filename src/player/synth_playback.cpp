@@ -4,8 +4,11 @@
 #include "player/synth_playback.h"
 
 #include "player/event_routing.h"
+#include "player/library_log.h"
 #include "player/midi_port.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fluidsynth.h>
 
 namespace orventa::player {
@@ -26,22 +29,36 @@ struct ReverbPreset {
 constexpr ReverbPreset REVERB_MODES[] = {
     {0.4, 0.5, 0.6}, {0.8, 0.3, 1.0}, {0.6, 0.1, 0.8}, {0.3, 0.0, 0.2}};
 
-// The file player keeps a SysEx message's data (without F0 and F7) where
-// only a text event's can be read: the type is lent for the read and given
-// back, so a repeat finds the event as it was.
-bool sysexData(fluid_midi_event_t* event, void*& data, int& size) {
-    constexpr int TEXT_EVENT = 0x01;
-    constexpr int SYSEX = 0xF0;
-    fluid_midi_event_set_type(event, TEXT_EVENT);
-    bool read = fluid_midi_event_get_text(event, &data, &size) == FLUID_OK;
-    fluid_midi_event_set_type(event, SYSEX);
-    return read && data != nullptr && size >= 0;
+// Periods of 512 frames, four of them: 46 ms of sound queued, which rides
+// out the scheduling delays of a loaded desktop where FluidSynth's 64-frame
+// periods crackle, and still answers a pause or a seek within one screen
+// update.
+constexpr int PERIOD_FRAMES = 512;
+constexpr int PERIODS = 4;
+
+void logSynthMessage(int level, const char* message, void*) {
+    static constexpr const char* LEVELS[] = {"panic", "error", "warning", "info", "debug"};
+    writeLibraryLog(std::string("fluidsynth ") + LEVELS[std::clamp(level, 0, 4)] + ": " + message +
+                    "\n");
 }
 
-void quietLogs() {
+void routeSynthMessages() {
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-        fluid_set_log_function(level, nullptr, nullptr);
+        fluid_set_log_function(level, logSynthMessage, nullptr);
     }
+}
+
+float peakOf(const float* samples, int count) {
+    float peak = 0;
+    for (int i = 0; i < count; ++i) {
+        peak = std::max(peak, std::fabs(samples[i]));
+    }
+    return peak;
+}
+
+// The device setting of a driver: JACK has servers, the others devices.
+std::string deviceSettingOf(const std::string& driverName) {
+    return driverName == "jack" ? "audio.jack.server" : "audio." + driverName + ".device";
 }
 
 void applyReverb(fluid_synth_t* synth, const PlayerSwitches& switches) {
@@ -78,7 +95,7 @@ SongPlayback::~SongPlayback() {
 }
 
 int SongPlayback::newSynth(int sampleRate, std::string& errorText) {
-    quietLogs();
+    routeSynthMessages();
     settings = new_fluid_settings();
     if (settings == nullptr) {
         errorText = "the synthesizer cannot start";
@@ -87,6 +104,8 @@ int SongPlayback::newSynth(int sampleRate, std::string& errorText) {
     fluid_settings_setstr(settings, "player.timing-source", "sample");
     fluid_settings_setint(settings, "synth.lock-memory", 0);
     fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+    // A repeat goes on with the controllers as the song left them.
+    fluid_settings_setint(settings, "player.reset-synth", 0);
     if (port != nullptr) {
         fluid_settings_setint(settings, "synth.reverb.active", 0);
         fluid_settings_setint(settings, "synth.chorus.active", 0);
@@ -112,13 +131,14 @@ int SongPlayback::loadSong(std::string_view smfBytes, std::string& errorText) {
 }
 
 int SongPlayback::open(const std::string& soundFontPath, std::string_view smfBytes,
-                       const SmfInfo& smfInfo, const PlayerSwitches& songSwitches,
+                       const SmfInfo& smfInfo, const PlayerSwitches& songSwitches, double gain,
                        std::string& errorText) {
     switches = songSwitches;
     info = smfInfo;
     if (newSynth(SAMPLE_RATE, errorText) != 0) {
         return 3;
     }
+    fluid_synth_set_gain(synth, static_cast<float>(gain));
     if (fluid_synth_sfload(synth, soundFontPath.c_str(), 1) == FLUID_FAILED) {
         errorText = "the sound font " + soundFontPath + " does not load (ORVENTA_SOUNDFONT)";
         return 3;
@@ -129,17 +149,6 @@ int SongPlayback::open(const std::string& soundFontPath, std::string_view smfByt
         fluid_synth_sysex(synth, reset, length, nullptr, nullptr, nullptr, 0);
     }
     applyReverb(synth, switches);
-    return loadSong(smfBytes, errorText);
-}
-
-int SongPlayback::openForPort(MidiPort& midiPort, std::string_view smfBytes, const SmfInfo& smfInfo,
-                              const PlayerSwitches& songSwitches, std::string& errorText) {
-    switches = songSwitches;
-    info = smfInfo;
-    port = &midiPort;
-    if (newSynth(PORT_TIMING_RATE, errorText) != 0) {
-        return 3;
-    }
     return loadSong(smfBytes, errorText);
 }
 
@@ -165,15 +174,42 @@ int SongPlayback::onTick(void* data, int) {
     return FLUID_OK;
 }
 
-int SongPlayback::startWithAudioDriver(std::string& errorText) {
-    driver = new_fluid_audio_driver(settings, synth);
+int SongPlayback::startWithAudioDriver(const std::string& driverName, const std::string& device) {
+    fluid_settings_setstr(settings, "audio.driver", driverName.c_str());
+    fluid_settings_setint(settings, "audio.period-size", PERIOD_FRAMES);
+    fluid_settings_setint(settings, "audio.periods", PERIODS);
+    if (!device.empty() && fluid_settings_setstr(settings, deviceSettingOf(driverName).c_str(),
+                                                 device.c_str()) != FLUID_OK) {
+        return -1;
+    }
+    driver = new_fluid_audio_driver2(settings, onAudio, this);
     if (driver == nullptr) {
-        errorText = "no audio output could be opened: set ORVENTA_AUDIO=null to play without "
-                    "sound, or ORVENTA_AUDIO=wav:DIR to write WAV files";
-        return 3;
+        return -1;
     }
     startPlayer();
     return 0;
+}
+
+// FluidSynth's drivers other than JACK give no effect buffers: the effects
+// are mixed into the dry ones, as FluidSynth's own rendering does.
+int SongPlayback::onAudio(void* data, int frames, int effectCount, float* effects[], int outCount,
+                          float* out[]) {
+    auto* self = static_cast<SongPlayback*>(data);
+    self->applyRequests();
+    float* mixed[4] = {out[0], out[1 % outCount], out[0], out[1 % outCount]};
+    int result =
+        effectCount == 0
+            ? fluid_synth_process(self->synth, frames, 4, mixed, outCount, out)
+            : fluid_synth_process(self->synth, frames, effectCount, effects, outCount, out);
+    float peak = 0;
+    for (int i = 0; i < outCount; ++i) {
+        peak = std::max(peak, peakOf(out[i], frames));
+    }
+    for (int i = 0; i < effectCount; ++i) {
+        peak = std::max(peak, peakOf(effects[i], frames));
+    }
+    self->measure(peak, frames);
+    return result;
 }
 
 void SongPlayback::startRendering() {
@@ -181,7 +217,102 @@ void SongPlayback::startRendering() {
 }
 
 void SongPlayback::render(int16_t* stereo, int frames) {
+    applyRequests();
     fluid_synth_write_s16(synth, frames, stereo, 0, 2, stereo, 1, 2);
+    int peak = 0;
+    for (int i = 0; i < frames * 2; ++i) {
+        peak = std::max(peak, std::abs(static_cast<int>(stereo[i])));
+    }
+    measure(static_cast<float>(peak) / 32768.0f, frames);
+}
+
+void SongPlayback::measure(float blockPeak, int frames) {
+    songPeak = std::max(songPeak, blockPeak);
+    if (!songEnded() || rungOutFlag.load()) {
+        return;
+    }
+    tailFrames += frames;
+    if (blockPeak <= songPeak * RING_OUT_FLOOR || tailFrames >= RING_OUT_FRAMES_MAX) {
+        rungOutFlag = true;
+    }
+}
+
+bool SongPlayback::rungOut() const {
+    return rungOutFlag.load();
+}
+
+void SongPlayback::setPaused(bool pause) {
+    pauseAsked = pause ? 1 : 0;
+}
+
+bool SongPlayback::paused() const {
+    return pausedFlag.load() || pauseAsked.load() == 1;
+}
+
+void SongPlayback::seekBy(double seconds) {
+    if (player == nullptr || info.ticksPerQuarter == 0) {
+        return;
+    }
+    double target = std::clamp(elapsedSeconds() + seconds, 0.0, totalSeconds());
+    double songSeconds = target * tempoFactor(switches);
+    // Seconds grow with the tick: the first tick at or past the time.
+    uint32_t low = 0;
+    uint32_t high = info.lastTick;
+    while (low < high) {
+        uint32_t middle = low + (high - low) / 2;
+        if (secondsAt(info, middle) < songSeconds) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    seekAskedTick = static_cast<int>(std::min<uint32_t>(low, INT32_MAX));
+}
+
+void SongPlayback::setGain(double gain) {
+    if (port != nullptr) {
+        port->setVolume(gain);
+    } else if (synth != nullptr) {
+        fluid_synth_set_gain(synth, static_cast<float>(gain));
+    }
+}
+
+// Between two blocks, on the rendering thread.
+void SongPlayback::applyRequests() {
+    int pause = pauseAsked.exchange(-1);
+    // The flag is set before the file player stops and cleared after it
+    // plays again, so that a pause never looks like the song's end.
+    if (pause == 1 && !pausedFlag.load()) {
+        pausedFlag = true;
+        fluid_player_stop(player);
+        releaseSoundingNotes();
+    } else if (pause == 0 && pausedFlag.load()) {
+        restorePort();
+        fluid_player_play(player);
+        pausedFlag = false;
+    }
+    int tick = seekAskedTick.exchange(-1);
+    if (tick >= 0) {
+        releaseSoundingNotes();
+        restorePort();
+        fluid_player_seek(player, tick);
+    }
+}
+
+void SongPlayback::releaseSoundingNotes() {
+    for (int ch = 0; ch < CHANNELS; ++ch) {
+        for (int key = 0; key < 128; ++key) {
+            if (sounding[ch][key]) {
+                sounding[ch][key] = false;
+                keepNote(ch, key, false);
+                fluid_synth_noteoff(synth, ch, key);
+            }
+        }
+    }
+    fluid_synth_all_sounds_off(synth, -1);
+    if (port != nullptr) {
+        port->releaseAll();
+    }
 }
 
 bool SongPlayback::playing() const {
@@ -189,6 +320,9 @@ bool SongPlayback::playing() const {
 }
 
 bool SongPlayback::songEnded() const {
+    if (pausedFlag.load()) {
+        return false;
+    }
     if (!playing()) {
         return true;
     }
@@ -250,37 +384,6 @@ int SongPlayback::onEvent(void* data, fluid_midi_event_t* event) {
     return static_cast<SongPlayback*>(data)->forward(event);
 }
 
-// The display and the report count what the port gets as they count what
-// the synthesizer gets; text and other meta events stay in the song.
-int SongPlayback::sendToPort(const MidiEvent& routed, fluid_midi_event_t* event) {
-    if (routed.type == 0xF0) {
-        void* data = nullptr;
-        int size = 0;
-        if (sysexData(event, data, size)) {
-            port->sendSysex(static_cast<const uint8_t*>(data), static_cast<std::size_t>(size));
-        }
-        return FLUID_OK;
-    }
-    if (!isChannelEvent(routed.type)) {
-        return FLUID_OK;
-    }
-    const bool noteOn = routed.type == 0x90 && routed.data2 > 0;
-    if (noteOn && seekTarget > 0 && !seekAsked) {
-        return FLUID_OK;
-    }
-    if (noteOn) {
-        int none = -1;
-        firstNote.compare_exchange_strong(none, routed.channel << 8 | routed.data1);
-        ++notes[routed.channel];
-        ++activity[routed.channel];
-    }
-    if (routed.type == 0x80 || routed.type == 0x90) {
-        keepNote(routed.channel, routed.data1, noteOn);
-    }
-    port->sendEvent(routed);
-    return FLUID_OK;
-}
-
 int SongPlayback::forward(fluid_midi_event_t* event) {
     const std::optional<MidiEvent> routed =
         routeEvent(switches, {fluid_midi_event_get_type(event), fluid_midi_event_get_channel(event),
@@ -307,12 +410,13 @@ int SongPlayback::forward(fluid_midi_event_t* event) {
             ++notes[out];
             ++activity[out];
             keepNote(out, key, true);
+            sounding[out][key] = true;
             return fluid_synth_noteon(synth, out, key, routed->data2);
         }
-        keepNote(out, key, false);
-        return fluid_synth_noteoff(synth, out, key);
+        [[fallthrough]];
     case 0x80:
         keepNote(out, key, false);
+        sounding[out][key] = false;
         return fluid_synth_noteoff(synth, out, key);
     case 0xA0:
         return fluid_synth_key_pressure(synth, out, key, routed->data2);

@@ -2,7 +2,9 @@
 // playback callback through which every event passes on its way to the
 // synthesizer or a MIDI port, where the mute mask, the channel map and the
 // key transpose are applied. Tempo, fast forward and repeat use the file player's own
-// calls. The song's bytes are never rewritten.
+// calls. The song's bytes are never rewritten. Pause, seek and gain are
+// asked from any thread and done by the thread that renders, between two
+// blocks, so that the notes it silences are those it knows to sound.
 #pragma once
 
 #include "player/event_routing.h"
@@ -31,6 +33,11 @@ constexpr int PORT_TIMING_RATE = 96000;
 
 class MidiPort;
 
+// A song has ended when its sound after the last event has fallen this far
+// below the song's peak (60 dB), or after RING_OUT_FRAMES_MAX at most.
+constexpr float RING_OUT_FLOOR = 0.001f;
+constexpr int RING_OUT_FRAMES_MAX = 5 * SAMPLE_RATE;
+
 // The notes kept in a report, for tests; a longer song keeps its first ones.
 constexpr std::size_t NOTES_SENT_MAX = 256;
 
@@ -58,17 +65,20 @@ class SongPlayback {
     SongPlayback& operator=(const SongPlayback&) = delete;
 
     // Loads the sound font and the song (the SMF's bytes from its header
-    // on). 0 when ready; 1 when FluidSynth refuses the song; 3 when the
-    // synthesizer or the sound font cannot be had (message in errorText).
+    // on); gain is FluidSynth's synth.gain. 0 when ready; 1 when FluidSynth
+    // refuses the song; 3 when the synthesizer or the sound font cannot be
+    // had (message in errorText).
     int open(const std::string& soundFontPath, std::string_view smfBytes, const SmfInfo& info,
-             const PlayerSwitches& switches, std::string& errorText);
-    // The same for a MIDI port: the synthesizer needs no sound font and
-    // only keeps the time; the events go to port, which outlives this.
+             const PlayerSwitches& switches, double gain, std::string& errorText);
+    // The same for a MIDI port (synth_port.cpp): the synthesizer needs no
+    // sound font and only keeps the time as it renders; the events go to
+    // port, which outlives this. Pause and seek leave the port as the song
+    // would have it at the place where it goes on.
     int openForPort(MidiPort& port, std::string_view smfBytes, const SmfInfo& info,
                     const PlayerSwitches& switches, std::string& errorText);
-    // Plays through the system's audio (FluidSynth's default driver): 0, or
-    // 3 when no output opens.
-    int startWithAudioDriver(std::string& errorText);
+    // Plays through FluidSynth's audio driver of that name, on device
+    // (empty: the driver's default): 0, or -1 when it does not open.
+    int startWithAudioDriver(const std::string& driverName, const std::string& device);
     // Plays with the caller rendering the sound (render below).
     void startRendering();
     // Renders frames of interleaved 16-bit stereo.
@@ -76,9 +86,17 @@ class SongPlayback {
 
     bool playing() const;
     // The last event has been sent (the file player itself stays busy while
-    // the last notes die away).
+    // the last notes die away); never while paused.
     bool songEnded() const;
+    // The song has ended and its sound has died away (RING_OUT_FLOOR).
+    bool rungOut() const;
     void stop();
+    void setPaused(bool pause);
+    bool paused() const;
+    // Moves by seconds of playing time, never before the start or past the
+    // end; the notes sounding are released first.
+    void seekBy(double seconds);
+    void setGain(double gain);
     double elapsedSeconds() const;
     double totalSeconds() const;
     // Notes begun on each output channel since the last call (for the display).
@@ -88,12 +106,18 @@ class SongPlayback {
   private:
     static int onEvent(void* data, fluid_midi_event_t* event);
     static int onTick(void* data, int tick);
+    static int onAudio(void* data, int frames, int effectCount, float* effects[], int outCount,
+                       float* out[]);
     int forward(fluid_midi_event_t* event);
     void keepNote(int channel, int key, bool on);
     void startPlayer();
     int newSynth(int sampleRate, std::string& errorText);
     int loadSong(std::string_view smfBytes, std::string& errorText);
     int sendToPort(const MidiEvent& routed, fluid_midi_event_t* event);
+    void restorePort();
+    void applyRequests();
+    void releaseSoundingNotes();
+    void measure(float blockPeak, int frames);
 
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
@@ -111,6 +135,16 @@ class SongPlayback {
     // each entry.
     std::array<SentNote, NOTES_SENT_MAX> sent{};
     std::atomic<std::size_t> sentCount{0};
+    // The rendering thread's own: the notes on, by output channel, and how
+    // the sound dies away after the song.
+    std::array<std::array<bool, 128>, CHANNELS> sounding{};
+    float songPeak = 0;
+    int tailFrames = 0;
+    std::atomic<bool> rungOutFlag{false};
+    // Asked by other threads: -1 for nothing.
+    std::atomic<int> pauseAsked{-1}; // 1 pause, 0 resume
+    std::atomic<int> seekAskedTick{-1};
+    std::atomic<bool> pausedFlag{false};
 };
 
 } // namespace orventa::player

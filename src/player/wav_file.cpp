@@ -1,6 +1,7 @@
 #include "player/wav_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
@@ -13,7 +14,7 @@ void putLittle(unsigned char* at, uint32_t value, int bytes) {
     }
 }
 
-constexpr int HEADER_BYTES = 44;
+constexpr uint32_t HEADER_BYTES = WAV_HEADER_BYTES;
 
 } // namespace
 
@@ -30,27 +31,38 @@ int WavFile::open(const std::string& hostPath, int sampleRate) {
     rate = sampleRate;
     file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {
+        error = errno;
         return -1;
     }
     unsigned char header[HEADER_BYTES] = {};
-    failed = std::fwrite(header, 1, sizeof header, file) != sizeof header;
+    noteFailure(std::fwrite(header, 1, sizeof header, file) != sizeof header);
     return 0;
 }
 
-void WavFile::write(const int16_t* stereo, int count) {
+int WavFile::write(const int16_t* stereo, int given) {
     if (file == nullptr || failed) {
-        return;
+        return -1;
     }
+    int count =
+        static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(given), framesMax - frames));
     unsigned char bytes[4096];
     for (int done = 0; done < count;) {
         int chunk = std::min(count - done, static_cast<int>(sizeof bytes / 4));
         for (int i = 0; i < chunk * 2; ++i) {
             putLittle(bytes + 2 * i, static_cast<uint16_t>(stereo[2 * done + i]), 2);
         }
-        failed = failed || std::fwrite(bytes, 4, chunk, file) != static_cast<std::size_t>(chunk);
+        noteFailure(std::fwrite(bytes, 4, chunk, file) != static_cast<std::size_t>(chunk));
         done += chunk;
     }
     frames += static_cast<uint32_t>(count);
+    return failed ? -1 : 0;
+}
+
+void WavFile::noteFailure(bool failedNow) {
+    if (failedNow && !failed) {
+        error = errno;
+    }
+    failed = failed || failedNow;
 }
 
 int WavFile::commit() {
@@ -60,7 +72,7 @@ int WavFile::commit() {
     uint32_t dataBytes = frames * 4;
     unsigned char header[HEADER_BYTES];
     std::memcpy(header, "RIFF", 4);
-    putLittle(header + 4, 36 + dataBytes, 4);
+    putLittle(header + 4, HEADER_BYTES - 8 + dataBytes, 4);
     std::memcpy(header + 8, "WAVEfmt ", 8);
     putLittle(header + 16, 16, 4);
     putLittle(header + 20, 1, 2); // PCM
@@ -71,12 +83,13 @@ int WavFile::commit() {
     putLittle(header + 34, 16, 2);
     std::memcpy(header + 36, "data", 4);
     putLittle(header + 40, dataBytes, 4);
-    failed = failed || std::fseek(file, 0, SEEK_SET) != 0 ||
-             std::fwrite(header, 1, sizeof header, file) != sizeof header ||
-             std::fflush(file) != 0 || fsync(fileno(file)) != 0;
-    failed = std::fclose(file) != 0 || failed;
+    noteFailure(failed || std::fseek(file, 0, SEEK_SET) != 0 ||
+                std::fwrite(header, 1, sizeof header, file) != sizeof header ||
+                std::fflush(file) != 0 || fsync(fileno(file)) != 0);
+    noteFailure(std::fclose(file) != 0);
     file = nullptr;
-    if (failed || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    noteFailure(!failed && std::rename(temporary.c_str(), target.c_str()) != 0);
+    if (failed) {
         unlink(temporary.c_str());
         return -1;
     }

@@ -80,7 +80,13 @@ void print(std::string_view sjisText, PutMode mode) {
         if (i + 1 >= sjisText.size() || sjisText[i + 1] == '\0') {
             return;
         }
-        put(sjisToJis((b << 8) | static_cast<unsigned char>(sjisText[++i])), mode);
+        // A pair without a JIS code still takes the two cells of a two-byte
+        // character, so that what follows it on the row stays in its column.
+        const int jis = sjisToJis((b << 8) | static_cast<unsigned char>(sjisText[++i]));
+        put(jis, mode);
+        if (jis == 0) {
+            put(0, mode);
+        }
     }
 }
 

@@ -22,6 +22,7 @@ void initScreen() {
     s.attr = ATTR_WHITE;
     s.writePage = 0;
     s.shownPage = 0;
+    pc98::setShortTerminalRow(pc98::VRAM_ROWS);
 }
 
 void setBaseWindow(int left, int top, int right, int bottom, int bodyAttr) {

@@ -1,6 +1,7 @@
 // The stack of pop-up windows. Each entry saves one column beyond each side of
 // its box (and the shadow's row and column) because the frame lines blank the
 // outer halves of two-cell characters there; closing gives all of it back.
+#include "platform/pc98/pc98.h"
 #include "screen/text_screen.h"
 
 #include <algorithm>
@@ -48,6 +49,17 @@ void printCentred(int left, int right, int y, int attr, std::string_view sjisTex
     setAttribute(attr);
     setCursor(left + (right - left + 1 - length) / 2, y);
     printScroll(sjisText);
+}
+
+// The banner on row 24 carries no state, so a terminal one row short leaves
+// it out, except while a window (a settings screen, the directory chooser)
+// has its frame or message line there.
+void chooseShortTerminalRow() {
+    bool reaches = false;
+    for (int i = 1; i <= textScreen.depth; ++i) {
+        reaches = reaches || textScreen.windows[i].savedBottom >= 24;
+    }
+    pc98::setShortTerminalRow(reaches ? 24 : 25);
 }
 
 void makeTopCurrent() {
@@ -98,6 +110,7 @@ int openWindow(int left, int top, int right, int bottom, FrameStyle style, int f
     }
     setWindow(w.left, w.top, w.right, w.bottom);
     s.attr = bodyAttr;
+    chooseShortTerminalRow();
     return 0;
 }
 
@@ -113,6 +126,7 @@ void closeWindow() {
     w.savedCells.reset();
     --s.depth;
     makeTopCurrent();
+    chooseShortTerminalRow();
 }
 
 } // namespace orventa

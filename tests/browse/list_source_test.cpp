@@ -92,16 +92,16 @@ TEST_F(ListSource, YesInAllDriveModeBuildsTheCacheOfBothDrivesThenLists) {
     pc98::startHeadless("Y");
     EXPECT_EQ(changeListSource().flags, REACT_RELOAD_LIST);
     EXPECT_EQ(textScreen.depth, 0) << "the progress window is closed";
-    // Each song once per path the walk reaches without going round a loop.
-    EXPECT_EQ(readHostFile(pathFile),
-              "A:\\MUSIC\\ONE.MID\r\nA:\\MUSIC\\OLD\\TWO.MID\r\n"
-              "B:\\THREE.MID\r\nB:\\OLDER\\TWO.MID\r\nB:\\SUB\\FOUR.MID\r\n");
+    // Each song once, under the first path that reached its directory: B:\OLDER
+    // is a second way to A:\MUSIC\OLD.
+    EXPECT_EQ(readHostFile(pathFile), "A:\\MUSIC\\ONE.MID\r\nA:\\MUSIC\\OLD\\TWO.MID\r\n"
+                                      "B:\\THREE.MID\r\nB:\\SUB\\FOUR.MID\r\n");
     listView.listTop = 3;
     listView.listRow = 1;
     reloadList();
-    EXPECT_EQ(listedPaths(), (std::vector<std::string>{"A:\\MUSIC\\ONE.MID",
-                                                       "A:\\MUSIC\\OLD\\TWO.MID", "B:\\THREE.MID",
-                                                       "B:\\OLDER\\TWO.MID", "B:\\SUB\\FOUR.MID"}));
+    EXPECT_EQ(listedPaths(),
+              (std::vector<std::string>{"A:\\MUSIC\\ONE.MID", "A:\\MUSIC\\OLD\\TWO.MID",
+                                        "B:\\THREE.MID", "B:\\SUB\\FOUR.MID"}));
     EXPECT_EQ(listView.listTop, 0);
     EXPECT_EQ(listView.listRow, 0);
     EXPECT_EQ(trimmedRows(pc98::dumpVram(), 3, 9),
@@ -109,8 +109,8 @@ TEST_F(ListSource, YesInAllDriveModeBuildsTheCacheOfBothDrivesThenLists) {
               " 0001 │ ONE     .MID │ First                            │ 1995/06/15 │ 12:30:00\n"
               " 0002 │ TWO     .MID │ TWO.MID                          │ 1995/06/15 │ 12:30:00\n"
               " 0003 │ THREE   .MID │ Third                            │ 1995/06/15 │ 12:30:00\n"
-              " 0004 │ TWO     .MID │ TWO.MID                          │ 1995/06/15 │ 12:30:00\n"
-              " 0005 │ FOUR    .MID │ FOUR.MID                         │ 1995/06/15 │ 12:30:00\n"
+              " 0004 │ FOUR    .MID │ FOUR.MID                         │ 1995/06/15 │ 12:30:00\n"
+              "      │              │                                  │            │\n"
               "      │              │                                  │            │\n");
 }
 

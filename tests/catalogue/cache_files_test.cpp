@@ -159,6 +159,30 @@ TEST_F(CacheFiles, WalkNeverEntersADirectoryItIsAlreadyIn) {
               (std::vector<std::string>{"B:\\*.*", "B:\\SUB\\*.*", "B:\\SUB\\AWAY\\*.*"}));
 }
 
+// Two links at every level to the one directory of the next: 2^20 ways down
+// to the last. Each directory is walked once, its song under the first way;
+// walking every way would reach the song limit long before the end.
+TEST_F(CacheFiles, WalkEntersEachDirectoryOnceThroughADiamondOfLinks) {
+    constexpr int LEVELS = 20;
+    const auto levels = b / ".LEVELS";
+    std::string expected;
+    std::string way = "B:\\";
+    for (int level = 1; level <= LEVELS; ++level) {
+        const auto dir = levels / ("L" + std::to_string(level));
+        drives.write(dir / "S.MID", smfFile(""));
+        const auto from = level == 1 ? b : levels / ("L" + std::to_string(level - 1));
+        std::filesystem::create_directory_symlink(dir, from / "X");
+        std::filesystem::create_directory_symlink(dir, from / "Y");
+        way += "X\\";
+        expected += way + "S.MID\r\n";
+    }
+    songTable.songLimit = 1000;
+    WalkRecorder recorder;
+    ASSERT_EQ(buildCache("B", recorder), WALK_DONE);
+    EXPECT_EQ(readHostFile(a / "ORVETMP1.DTA"), expected);
+    EXPECT_EQ(recorder.entered.size(), std::size_t{LEVELS + 1});
+}
+
 TEST_F(CacheFiles, LoadWithAFilterKeepsEachRecordWithItsLine) {
     writeTwoDriveTree();
     ASSERT_EQ(buildCache("AB", observer), WALK_DONE);

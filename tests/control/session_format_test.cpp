@@ -77,6 +77,31 @@ TEST(SessionFormat, RoundTripKeepsEveryValueAndDropsTrailingBlanks) {
     EXPECT_EQ(read.formatFilter, 0x87FF);
 }
 
+// The list place follows the 50 lines untouched by them; without it, or with
+// a line 51 that is no number, a file reads as 50 values alone.
+TEST(SessionFormat, ListPlaceFollowsTheFiftyLines) {
+    SessionState written = sampleState();
+    written.listPlace = ListPlace{3, "A:\\SMF\\B C.MID", {"A:\\SMF\\B C.MID", "A:\\SMF\\A.MID"}};
+    const std::string text = formatSessionState(written);
+    const std::string fifty = formatSessionState(sampleState());
+    ASSERT_EQ(text.substr(0, fifty.size()), fifty);
+    EXPECT_EQ(text.substr(fifty.size()),
+              "3\nA:\\SMF\\B C.MID\n2\nA:\\SMF\\B C.MID\nA:\\SMF\\A.MID\n");
+
+    SessionState base;
+    base.listPlace = ListPlace{};
+    SessionState read = parseSessionState(text, base);
+    ASSERT_TRUE(read.listPlace.has_value());
+    EXPECT_EQ(read.listPlace->orderMode, 3);
+    EXPECT_EQ(read.listPlace->barSongPath, "A:\\SMF\\B C.MID");
+    EXPECT_EQ(read.listPlace->displayOrder, written.listPlace->displayOrder);
+    EXPECT_FALSE(parseSessionState(fifty, base).listPlace.has_value());
+    EXPECT_FALSE(parseSessionState(fifty + "x\n", base).listPlace.has_value());
+    SessionState cut = parseSessionState(fifty + "4\nA:\\X.MID\n9\nA:\\X.MID\n", base);
+    ASSERT_TRUE(cut.listPlace.has_value());
+    EXPECT_EQ(cut.listPlace->displayOrder.size(), 1u) << "a count beyond the file";
+}
+
 // An empty channel map is an empty line; every later value stays on its own
 // line instead of sliding up by one.
 TEST(SessionFormat, EmptyChannelMapKeepsLaterValuesInPlace) {

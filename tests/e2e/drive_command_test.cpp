@@ -59,6 +59,7 @@ TEST_F(DriveCommand, AllDriveModeBuildsTheCacheOfBothDrivesOnYes) {
     ASSERT_EQ(no.exitCode, SCRIPT_USED_UP) << no.errorText;
     EXPECT_FALSE(fs::exists(root / "CACHE/ORVETMP1.DTA"));
 
+    // Drive B: is A:\BDRIVE: its songs once, under the path the walk took first.
     RunResult yes = run({"ALL"}, "D y", env);
     ASSERT_EQ(yes.exitCode, SCRIPT_USED_UP) << yes.errorText;
     EXPECT_EQ(charRows(yes.dump, 3, 7),
@@ -66,7 +67,7 @@ TEST_F(DriveCommand, AllDriveModeBuildsTheCacheOfBothDrivesOnYes) {
  0001 │ ROOT    .MID │ At the root                      │ 1995/03/01 │ 12:00:00 |
  0002 │ OTHER   .MID │ On B                             │ 1995/03/03 │ 12:00:00 |
  0003 │ INNER   .MID │ Inside                           │ 1995/03/02 │ 12:00:00 |
- 0004 │ OTHER   .MID │ On B                             │ 1995/03/03 │ 12:00:00 |
+      │              │                                  │            │          |
 )");
     // A later start in all-drive mode lists the cache without walking.
     RunResult again = run({}, "XFER", env);
@@ -74,7 +75,7 @@ TEST_F(DriveCommand, AllDriveModeBuildsTheCacheOfBothDrivesOnYes) {
               R"( 0001 │ A:\ROOT.MID                                                             |
  0002 │ A:\BDRIVE\OTHER.MID                                                     |
  0003 │ A:\SUB\INNER.MID                                                        |
- 0004 │ B:\OTHER.MID                                                            |
+      │                                                                         |
       │                                                                         |
 )");
 }

@@ -56,12 +56,15 @@ TEST_F(Play, MarkedSongsArePlayedAndTheListComesBackAsItWas) {
               "NOREPMODE\r\nNORANDMODE\r\nDR:A:\\MUSIC\\\r\npeluxv3.exe /E SONG06.MID\r\n"
               "DR:A:\\MUSIC\\\r\npeluxv3.exe /E SONG08.MID\r\nDR:A:\\MUSIC\r\nEND:\r\n");
     const std::vector<std::string> session = linesOf(readTmp(SESSION_FILE_NAME));
-    ASSERT_EQ(session.size(), 50u);
+    ASSERT_EQ(session.size(), 53u) << "the 50 lines and the list place after them";
     EXPECT_EQ(session[0], "A:\\MUSIC\\\r");
     EXPECT_EQ(session[1], "A:\\MUSIC\r");
     EXPECT_EQ(session[2], "5\r") << "listTop";
     EXPECT_EQ(session[3], "1\r") << "listRow";
     EXPECT_EQ(session[4], "1\r") << "pathMode";
+    EXPECT_EQ(session[50], "0\r") << "orderMode";
+    EXPECT_EQ(session[51], "A:\\MUSIC\\SONG07.MID\r") << "the song under the bar";
+    EXPECT_EQ(session[52], "0\r") << "no display order kept for the load order";
 
     // The player of a play list starts us again from the list's directory.
     RunResult back = runInMusic({"CUR"}, "");
@@ -70,6 +73,67 @@ TEST_F(Play, MarkedSongsArePlayedAndTheListComesBackAsItWas) {
     RunResult before = runInMusic({}, moves + " UP");
     EXPECT_EQ(charRows(back.dump, 1, 25), charRows(before.dump, 1, 25));
     EXPECT_EQ(attrRows(back.dump, 1, 25), attrRows(before.dump, 1, 25)) << "no mark comes back";
+}
+
+// Newest first with the bar on SONG22 (row 3), played, then the start with
+// CUR after the catalogue changed or from a file of only 50 lines: each
+// must look like a fresh run that made the expected moves.
+TEST_F(Play, TheListComesBackInItsOrderWithTheBarOnTheSameSong) {
+    const struct {
+        const char* name;
+        const char* removed; // a song deleted before the start, or nullptr
+        bool fiftyLines;
+        const char* freshKeys;
+    } cases[] = {
+        {"unchanged", nullptr, false, "T DOWN DOWN DOWN"},
+        {"a song above the bar's is gone", "SONG24.MID", false, "T DOWN DOWN"},
+        {"the bar's song is gone: the cursor as saved", "SONG22.MID", false, "T DOWN DOWN DOWN"},
+        {"a file of 50 lines: load order", nullptr, true, "DOWN DOWN DOWN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(runInMusic({}, "T DOWN DOWN DOWN SPACE P").exitCode, 1);
+        if (c.removed != nullptr) {
+            fs::remove(root / "MUSIC" / c.removed);
+        }
+        if (c.fiftyLines) {
+            std::string text = readTmp(SESSION_FILE_NAME);
+            std::size_t end = 0;
+            for (int i = 0; i < 50; ++i) {
+                end = text.find('\n', end) + 1;
+            }
+            std::ofstream(root / "TMP" / SESSION_FILE_NAME, std::ios::binary)
+                << text.substr(0, end);
+        }
+        RunResult back = runInMusic({"CUR"}, "");
+        ASSERT_EQ(back.exitCode, SCRIPT_USED_UP) << back.errorText;
+        RunResult fresh = runInMusic({}, c.freshKeys);
+        EXPECT_EQ(charRows(back.dump, 1, 25), charRows(fresh.dump, 1, 25));
+        EXPECT_EQ(attrRows(back.dump, 1, 25), attrRows(fresh.dump, 1, 25));
+        if (c.removed != nullptr) {
+            writeSmf(std::string("MUSIC/") + c.removed, "Tune " + std::string(c.removed + 4, 2),
+                     NOON_1995_03_01 + 86400 * std::stoi(std::string(c.removed + 4, 2)));
+        }
+    }
+}
+
+// A shuffle cannot be made again: the order itself comes back.
+TEST_F(Play, AShuffledListComesBackInTheSameOrder) {
+    ASSERT_EQ(runInMusic({}, "R DOWN DOWN SPACE P").exitCode, 1);
+    const std::vector<std::string> session = linesOf(readTmp(SESSION_FILE_NAME));
+    ASSERT_EQ(session.size(), 53u + 25u);
+    EXPECT_EQ(session[50], "1\r");
+    EXPECT_EQ(session[52], "25\r");
+    RunResult back = runInMusic({"CUR"}, "");
+    ASSERT_EQ(back.exitCode, SCRIPT_USED_UP) << back.errorText;
+    EXPECT_NE(charRows(back.dump, 2, 2).find("RAND"), std::string::npos);
+    for (int row = 0; row < 20; ++row) {
+        SCOPED_TRACE(row);
+        const std::string name = session[53 + row].substr(9, 6); // A:\MUSIC\SONGnn
+        EXPECT_NE(charRows(back.dump, 4 + row, 4 + row).find(name), std::string::npos);
+    }
+    EXPECT_EQ(session[51], session[55]) << "the bar on the third song";
+    EXPECT_NE(attrRows(back.dump, 6, 6), attrRows(back.dump, 5, 5)) << "and it comes back there";
 }
 
 TEST_F(Play, BatchPlayModeWritesTheLoopingBatchFile) {

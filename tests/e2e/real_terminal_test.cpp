@@ -45,11 +45,11 @@ class RealTerminal : public E2eTest {
         E2eTest::TearDown();
     }
 
-    void start(const std::string& term = "xterm-256color") {
+    void start(const std::string& term = "xterm-256color", int width = 100, int height = 30) {
         terminal.start(root / "run.sh", root,
                        "LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC0 TERM=" + term +
                            " ORVENTA_DRIVES=A=" + root.string(),
-                       coreProgram(), 100, 30);
+                       coreProgram(), width, height);
     }
     std::string pane(const std::string& flags = "") { return terminal.pane(flags); }
     bool waitFor(const std::string& text) { return terminal.waitFor(text); }
@@ -69,9 +69,59 @@ TEST_F(RealTerminal, ShowsTheListAndQuitsCleanly) {
     // The two-cell characters keep every later column in its place.
     EXPECT_EQ(lineOf(screen, 5), " 0002 │ SAKURA  .MID │ さくら                           │ "
                                  "1995/03/01 │ 12:00:00");
-    // The bar: the first song's row in reverse video (black on cyan).
-    std::string coloured = lineOf(pane("-e"), 4);
-    EXPECT_NE(coloured.find("\x1b[30m"), std::string::npos) << coloured;
+    // The bar: the first song's row filled with red, its glyphs in the
+    // terminal's background (its reverse, set on the row above and kept).
+    std::string styled = pane("-e");
+    std::string before = styled.substr(0, styled.find(" 0001 "));
+    EXPECT_EQ(before.substr(before.size() - 5), "\x1b[31m") << before;
+    auto last = [&before](const char* sgr) {
+        size_t at = before.rfind(sgr);
+        return at == std::string::npos ? -1L : static_cast<long>(at);
+    };
+    EXPECT_GT(last("\x1b[7m"), std::max(last("\x1b[0m"), last("\x1b[27m"))) << before;
+
+    terminal.sendKeys("Escape");
+    ASSERT_TRUE(waitFor("Yes")) << pane();
+    terminal.sendKeys("y");
+    EXPECT_TRUE(waitFor("ended 0, terminal modes same")) << pane();
+}
+
+// 80 x 24: the function-key row on the last row in place of the banner; a
+// menu and the help window in their places; a settings screen, whose message
+// line is on row 24, shows that row while it is open.
+TEST_F(RealTerminal, TerminalOfTwentyFourRowsShowsTheScreenWithoutTheBanner) {
+    for (int i = 1; i <= 22; ++i) {
+        writeSmf("SONG" + std::to_string(10 + i) + ".MID", "Tune " + std::to_string(i),
+                 NOON_1995_03_01);
+    }
+    start("xterm-256color", 80, 24);
+    ASSERT_TRUE(waitFor("Pelux Utility REVIVIV  Ver.3.2")) << pane();
+    std::string screen = pane();
+    EXPECT_NE(lineOf(screen, 23).find("SONG30"), std::string::npos) << screen;
+    EXPECT_NE(lineOf(screen, 24).find("PELUX"), std::string::npos) << screen;
+    EXPECT_NE(lineOf(screen, 24).find("DRIVE"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("PgUp/PgDn"), std::string::npos) << screen;
+
+    terminal.sendKeys("s");
+    ASSERT_TRUE(waitFor("ファイルのソート")) << pane();
+    EXPECT_NE(lineOf(pane(), 16).find("拡張子名アルファベット（辞書）逆順"), std::string::npos)
+        << pane();
+    terminal.sendKeys("Escape");
+    ASSERT_TRUE(terminal.waitFor("ファイルのソート", 20, false)) << pane();
+    terminal.sendKeys("F11");
+    ASSERT_TRUE(waitFor("Ｈｅｌｐ終了")) << pane();
+    EXPECT_NE(lineOf(pane(), 23).find("Ｈｅｌｐ終了"), std::string::npos) << pane();
+    terminal.sendKeys("Escape");
+    ASSERT_TRUE(terminal.waitFor("Ｈｅｌｐ終了", 20, false)) << pane();
+    terminal.sendKeys("@");
+    ASSERT_TRUE(waitFor("ＴＡＢ：設定２へ")) << pane();
+    EXPECT_NE(lineOf(pane(), 24).find("ＴＡＢ：設定２へ"), std::string::npos) << pane();
+    // The first ESC goes to the buttons, the second leaves.
+    terminal.sendKeys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    terminal.sendKeys("Escape");
+    ASSERT_TRUE(terminal.waitFor("ＴＡＢ：設定２へ", 20, false)) << pane();
+    EXPECT_NE(lineOf(pane(), 24).find("PELUX"), std::string::npos) << pane();
 
     terminal.sendKeys("Escape");
     ASSERT_TRUE(waitFor("Yes")) << pane();

@@ -183,6 +183,26 @@ TEST_F(Orventa, HelpShowsTheListPageAndGivesTheScreenBack) {
     }
 }
 
+// ORVENTA_HELP_LANG=en: the same page from the English help file installed
+// beside the Japanese one, paged with ROLL DOWN.
+TEST_F(Orventa, HelpInEnglishWhenAskedFor) {
+    writeSongs(".", 2);
+    const fs::path bin = fs::path(coreProgram()).parent_path();
+    const std::map<std::string, std::string> env = {
+        {"ORVENTA_DRIVES", "A=" + root.string() + ";B=" + bin.string()},
+        {"PATH", bin.string()},
+        {"ORVENTA_HELP_LANG", "en"},
+    };
+    RunResult shown = run({}, "HELP", env);
+    ASSERT_EQ(shown.exitCode, SCRIPT_USED_UP) << shown.errorText;
+    EXPECT_NE(charRows(shown.dump, 4, 4).find("The song list"), std::string::npos) << shown.dump;
+    EXPECT_NE(charRows(shown.dump, 5, 5).find("Choose the songs to play"), std::string::npos);
+    RunResult paged = run({}, "HELP ROLLDOWN", env);
+    EXPECT_EQ(charRows(paged.dump, 5, 22).find("Choose the songs to play"), std::string::npos);
+    EXPECT_NE(charRows(paged.dump, 5, 22).find("[Searching and jumping]"), std::string::npos)
+        << paged.dump;
+}
+
 // The session file of a play run: the list in A:\SUB in path mode, the
 // cursor on the third song, repeat mode on, keyTranspose -14, all-drive mode
 // (which the start argument overrides), an empty channel map and tracks 9-16
@@ -343,6 +363,21 @@ TEST_F(Orventa, NamesTheScreenCannotDrawAreListedByAlias) {
         charRows(r.dump, 4, 5),
         " 0001 │ ① ㈱~1  .MID │ Maru                             │ 1995/03/01 │ 12:00:00 |\n"
         " 0002 │ _~1     .MID │ Taka                             │ 1995/03/01 │ 12:00:00 |\n");
+}
+
+// Codes without a glyph (the IBM extensions, the user area) are blank, but
+// as wide as any two-byte code, so the separators after them stay in place.
+TEST_F(Orventa, TitlesTheScreenCannotDrawKeepTheirColumns) {
+    writeSmf("IBM.MID",
+             "A\xFA\x40"
+             "B\xF0\x9F"
+             "C\xFC\xFC",
+             NOON_1995_03_01);
+    RunResult r = run({}, "");
+    ASSERT_EQ(r.exitCode, SCRIPT_USED_UP) << r.errorText;
+    EXPECT_EQ(
+        charRows(r.dump, 4, 4),
+        " 0001 │ IBM     .MID │ A  B  C                          │ 1995/03/01 │ 12:00:00 |\n");
 }
 
 TEST_F(Orventa, ShuffleArgumentEndsAtOnceWithFour) {

@@ -1,6 +1,7 @@
 // The song survives what no fault seam imitates: a real full disk (a tiny
 // tmpfs in a mount namespace of its own, where one can be set up), and a
-// process killed at random points of a change of a large file.
+// process killed at random points of a change of a large file, whose
+// temporaries the next change removes.
 #include "fileutil/title_edits.h"
 #include "fileutil_fixture.h"
 
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orventa {
 namespace {
@@ -60,6 +62,16 @@ TEST(FullDisk, AChangeThatDoesNotFitFailsAndTheSongIsWhole) {
     EXPECT_EQ(code, 0) << output;
 }
 
+std::vector<std::string> temporariesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().filename().string().starts_with(".")) {
+            names.push_back(e.path().filename().string());
+        }
+    }
+    return names;
+}
+
 TEST(KilledChange, TheSongIsItsOldOrItsNewSelfWherever) {
     test::FixtureDrives drives;
     const fs::path dir = drives.mount('A');
@@ -85,6 +97,7 @@ TEST(KilledChange, TheSongIsItsOldOrItsNewSelfWherever) {
     std::mt19937 random(20261220);
     int oldSeen = 0;
     int newSeen = 0;
+    bool sweptOnce = false;
     for (int run = 0; run < RUNS; ++run) {
         // Points spread over the whole change and a little beyond, each
         // moved at random.
@@ -102,7 +115,14 @@ TEST(KilledChange, TheSongIsItsOldOrItsNewSelfWherever) {
         if (fs::exists(dir / "BIG.BAK")) {
             EXPECT_EQ(readHost(dir / "BIG.BAK"), old);
         }
+        // What the killed change left, the next one in the folder removes.
+        if (!sweptOnce && !temporariesIn(dir).empty()) {
+            ASSERT_EQ(exitCodeOf(startHelper(dir, "BIG.MID")), 0);
+            EXPECT_EQ(temporariesIn(dir), std::vector<std::string>{});
+            sweptOnce = true;
+        }
     }
+    EXPECT_TRUE(sweptOnce) << "no kill left a temporary";
     EXPECT_GT(oldSeen, 0);
     std::printf("a change of %ld us killed %d times: %d old, %d new\n", static_cast<long>(whole),
                 RUNS, oldSeen, newSeen);

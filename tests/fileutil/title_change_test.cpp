@@ -69,6 +69,38 @@ TEST_F(TitleChanges, BackupChainOverTwoChanges) {
     EXPECT_EQ(hostNames(root), (std::set<std::string>{"SONG.BAK", "SONG.MID"}));
 }
 
+// The backup is read by whom the song is, whether it is new or replaces the
+// backup of another song of the same name with other bits.
+TEST_F(TitleChanges, BackupTakesTheSongsPermissionBits) {
+    using fs::perms;
+    const std::string song = smfSong(metaEvent(0x03, "First") + "\0\x90\x3C\x40"s);
+    const struct {
+        const char* name;
+        perms songBits;
+        bool oldBackup; // a SONG.BAK readable by all is there before
+    } cases[] = {
+        {"a private song, new backup", perms::owner_read | perms::owner_write, false},
+        {"a private song over a public backup", perms::owner_read | perms::owner_write, true},
+        {"a group song with the execute bit",
+         perms::owner_all | perms::group_read | perms::group_write, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(root / "SONG.BAK");
+        if (c.oldBackup) {
+            test::FixtureDrives::write(root / "SONG.BAK", "older");
+            fs::permissions(root / "SONG.BAK", perms::all);
+        }
+        test::FixtureDrives::write(root / "SONG.MID", song);
+        fs::permissions(root / "SONG.MID", c.songBits);
+        ASSERT_EQ(runTitleWriter(songAt("A:\\SONG.MID"), TitleFormat::Smf, titleWritten),
+                  TitleChange::Changed);
+        EXPECT_EQ(readHost(root / "SONG.BAK"), song);
+        EXPECT_EQ(fs::status(root / "SONG.BAK").permissions(), c.songBits);
+        EXPECT_EQ(fs::status(root / "SONG.MID").permissions(), c.songBits);
+    }
+}
+
 TEST_F(TitleChanges, SongKeepsItsHostNameAndItsBackupShowsAsNameBak) {
     const std::string old = bytesAt(padded("", 80), 32, "Old");
     test::FixtureDrives::write(root / "My Song.rcp", old);
@@ -116,6 +148,20 @@ TEST_F(TitleChanges, NothingWrittenForAFileTheWriterDoesNotTake) {
         EXPECT_EQ(readHost(root / c.name), c.bytes);
     }
     EXPECT_EQ(hostNames(root).size(), std::size(cases) - 2) << "no backup, no temporary";
+}
+
+// A sparse file of any size is read only up to the bound, and left as it was.
+TEST_F(TitleChanges, ASongLargerThanAnyRealSongIsNotChanged) {
+    test::FixtureDrives::write(root / "HUGE.MID", smfSong(metaEvent(0x03, "Huge")));
+    for (std::uintmax_t size :
+         {std::uintmax_t{REWRITTEN_SONG_BYTES_MAX} + 1, std::uintmax_t{10} << 30}) {
+        SCOPED_TRACE(size);
+        fs::resize_file(root / "HUGE.MID", size);
+        EXPECT_EQ(runTitleWriter(songAt("A:\\HUGE.MID"), TitleFormat::Smf, titleWritten),
+                  TitleChange::NotChanged);
+        EXPECT_EQ(fs::file_size(root / "HUGE.MID"), size);
+        EXPECT_EQ(hostNames(root), std::set<std::string>{"HUGE.MID"});
+    }
 }
 
 // The title window pads the typed title to L; ESC gives 27 and no title.

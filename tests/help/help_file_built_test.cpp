@@ -1,5 +1,6 @@
-// The help file the build makes: every topic the screens ask for is there,
-// none is empty, and every line fits the help window.
+// The help files the build makes, the Japanese one and the English one:
+// every topic the screens ask for is there, none is empty, and every line
+// fits the help window.
 #include "help/help_file.h"
 #include "platform/codepage/codepage.h"
 
@@ -33,10 +34,8 @@ bool fitsTheWindow(const std::string& sjis) {
     return sjis.size() <= WINDOW_LINE_BYTES && codepage::sjisToUtf8(sjis).has_value();
 }
 
-TEST(BuiltHelpFileTest, EveryTopicIsThereAndFitsTheWindow) {
-    const char* bin = std::getenv("ORVENTA_BIN");
-    ASSERT_NE(bin, nullptr) << "ORVENTA_BIN names the directory of the built help file";
-    const std::string path = std::string(bin) + "/" + HELP_FILE_NAME;
+void checkHelpFile(const std::string& path) {
+    SCOPED_TRACE(path);
     for (int topic = 0; topic < TOPIC_COUNT; ++topic) {
         SCOPED_TRACE(topic);
         std::ifstream in(path, std::ios::binary);
@@ -50,6 +49,14 @@ TEST(BuiltHelpFileTest, EveryTopicIsThereAndFitsTheWindow) {
         for (const std::string& line : found->lines) {
             EXPECT_TRUE(fitsTheWindow(line)) << line;
         }
+    }
+}
+
+TEST(BuiltHelpFileTest, EveryTopicOfBothFilesIsThereAndFitsTheWindow) {
+    const char* bin = std::getenv("ORVENTA_BIN");
+    ASSERT_NE(bin, nullptr) << "ORVENTA_BIN names the directory of the built help files";
+    for (const char* name : {HELP_FILE_NAME, HELP_FILE_NAME_ENGLISH}) {
+        checkHelpFile(std::string(bin) + "/" + name);
     }
 }
 

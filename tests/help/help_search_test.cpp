@@ -54,6 +54,35 @@ TEST_F(HelpTest, CurrentDirectoryThenPathThenStartDirectory) {
     }
 }
 
+// ORVENTA_HELP_LANG=en takes the English file wherever it is found before
+// the Japanese one; without it, or without that file, the Japanese one.
+TEST_F(HelpTest, EnglishFileWhenAskedForElseTheJapaneseOne) {
+    std::filesystem::create_directories(root / "START");
+    writeHelp("ORVE320.HLP", ">>1\nJA\nx\n^\n");
+    const struct {
+        const char* lang; // nullptr: unset
+        bool english;     // ORVE320E.HLP in startDir
+        const char* found;
+    } cases[] = {
+        {"en", true, "EN"},    {"EN_GB.UTF-8", true, "EN"}, {"en", false, "JA"},
+        {nullptr, true, "JA"}, {"ja", true, "JA"},          {"english", true, "JA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang ? c.lang : "unset") + (c.english ? " with" : " without"));
+        std::filesystem::remove(root / "START" / "ORVE320E.HLP");
+        if (c.english) {
+            writeHelp("START/ORVE320E.HLP", ">>1\nEN\nx\n^\n");
+        }
+        if (c.lang) {
+            ::setenv("ORVENTA_HELP_LANG", c.lang, 1);
+        } else {
+            ::unsetenv("ORVENTA_HELP_LANG");
+        }
+        EXPECT_EQ(titleOfFoundFile("A:\\START"), c.found);
+    }
+    ::unsetenv("ORVENTA_HELP_LANG");
+}
+
 // The build puts the help file beside the program, on no drive, and the
 // PATH leads there.
 TEST_F(HelpTest, FoundInAPathDirectoryOnNoDrive) {

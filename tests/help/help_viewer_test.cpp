@@ -112,6 +112,31 @@ TEST_F(HelpTest, LongTopicsScrollOneLineAKeyAndStopAtBothEnds) {
     }
 }
 
+// ROLL DOWN and ROLL UP page by 18 lines, never past the last page or the
+// first, and the cursor keys go on from where a page left them.
+TEST_F(HelpTest, LongTopicsPageWithRollUpAndRollDown) {
+    writeHelp("ORVE320.HLP", numberedTopic(40, 40));
+    struct Case {
+        const char* keys;
+        const char* firstShown;
+        const char* lastShown;
+    } cases[] = {
+        {"ROLLDOWN", "L18", "L35"},
+        {"ROLLDOWN ROLLDOWN", "L22", "L39"},
+        {"ROLLDOWN ROLLDOWN ROLLDOWN DOWN", "L22", "L39"},
+        {"ROLLDOWN ROLLDOWN ROLLUP", "L04", "L21"},
+        {"ROLLDOWN ROLLDOWN ROLLUP ROLLUP UP", "L00", "L17"},
+        {"ROLLUP", "L00", "L17"},
+        {"ROLLDOWN UP", "L17", "L34"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const std::string dump = screenWhileWaiting([] { showHelp(40); }, c.keys);
+        EXPECT_EQ(dumpRows(dump, 5, 5), rowAt(6, c.firstShown));
+        EXPECT_EQ(dumpRows(dump, 22, 22), rowAt(6, c.lastShown));
+    }
+}
+
 TEST_F(HelpTest, ReturnOrEscLeavesAndGivesTheScreenBack) {
     writeHelp("ORVE320.HLP", numberedTopic(3, 3) + numberedTopic(19, 19));
     setAttribute(ATTR_YELLOW);

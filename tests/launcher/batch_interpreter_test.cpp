@@ -90,6 +90,37 @@ TEST_F(BatchInterpreterTest, ALoopWithNoSongPlayedStops) {
     EXPECT_EQ(BatchInterpreter(host).runFile("A:\\SPIN.BAT").end, BatchEnd::Stopped);
 }
 
+// Eight levels of full files, each line calling the next level, would take
+// 10,000^8 statements; the work guard stops them, and a song played resets it.
+TEST_F(BatchInterpreterTest, NestedFilesWithNoSongPlayedStopAtTheWorkBound) {
+    for (int level = 1; level <= BATCH_DEPTH_MAX; ++level) {
+        std::string line =
+            level == BATCH_DEPTH_MAX ? "REM" : "L" + std::to_string(level + 1) + ".BAT";
+        writeBatch("L" + std::to_string(level) + ".BAT",
+                   std::vector<std::string>(BATCH_LINES_MAX, line));
+    }
+    host.defaultCode = 1;
+    BatchInterpreter interpreter(host);
+    EXPECT_EQ(interpreter.runFile("L1.BAT").end, BatchEnd::Stopped);
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_TRUE(
+        host.reports[0].ends_with(": stopped: batch files run 100000 lines with no song played"))
+        << host.reports[0];
+
+    // Songs that play keep a long run going.
+    std::vector<std::string> songs;
+    for (int i = 0; i < 3; ++i) {
+        songs.insert(songs.end(), BATCH_LINES_MAX / 4, "REM");
+        songs.push_back("peluxv3.exe A.MID");
+    }
+    writeBatch("SONGS.BAT", songs);
+    writeBatch("ALL.BAT", std::vector<std::string>(20, "SONGS.BAT"));
+    host = {};
+    EXPECT_EQ(BatchInterpreter(host).runFile("ALL.BAT").end, BatchEnd::Finished);
+    EXPECT_EQ(host.calls.size(), 60u);
+    EXPECT_TRUE(host.reports.empty());
+}
+
 TEST_F(BatchInterpreterTest, UnknownCommandsAreReportedAndSkipped) {
     writeBatch("T.BAT", {"del *.*", "command /c peluxv3.exe A.MID", "peluxv3.exe B.MID"});
     BatchInterpreter interpreter(host);

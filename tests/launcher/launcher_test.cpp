@@ -1,6 +1,7 @@
 // The launcher as a process, with a fake core beside it: the exit-code table
 // row by row, the shuffle pass, the play file of an earlier run, the private
 // temporary directory and headless key scripts across runs.
+#include "launcher/launcher.h"
 #include "launcher_fixture.h"
 
 #include <chrono>
@@ -169,30 +170,72 @@ TEST_F(LauncherTest, ATemporaryDirectoryOnNoDriveGetsThePrivateOneInstead) {
     }
 }
 
+// The launcher leads a process group of its own here, as a shell's job does.
 TEST_F(LauncherTest, ThePrivateDirectoryGoesAlsoWhenTheLauncherIsKilled) {
+    for (bool wholeGroup : {false, true}) {
+        SCOPED_TRACE(wholeGroup ? "its process group killed" : "the launcher killed");
+        fs::remove(root / "core/log");
+        setRuns({"sleep"});
+        std::string command =
+            "cd " + (root / "drive").string() +
+            " && exec setsid env -u TMP -u TEMP ORVENTA_DRIVES=A=" + (root / "drive").string() +
+            " FAKE_CORE_DIR=" + (root / "core").string() + " " + (root / "bin/orventa").string() +
+            " >/dev/null 2>&1 & echo $!";
+        std::FILE* pipe = popen(command.c_str(), "r");
+        int launcher = 0;
+        ASSERT_EQ(std::fscanf(pipe, "%d", &launcher), 1);
+        pclose(pipe);
+        auto waitUntil = [](const std::function<bool()>& done) {
+            for (int i = 0; i < 200 && !done(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return done();
+        };
+        ASSERT_TRUE(waitUntil([&] { return !coreLog().empty(); }));
+        std::string privateHost = fieldOf(coreLog(), "host")[0];
+        int core = std::stoi(fieldOf(coreLog(), "pid")[0]);
+        EXPECT_TRUE(fs::exists(privateHost));
+        ASSERT_EQ(getpgid(launcher), launcher);
+        kill(wholeGroup ? -launcher : launcher, SIGKILL);
+        EXPECT_TRUE(waitUntil([&] { return !fs::exists(privateHost); })) << privateHost;
+        EXPECT_TRUE(waitUntil([&] { return kill(core, 0) != 0; })) << "the core outlives it";
+        kill(core, SIGKILL);
+    }
+}
+
+// A second launcher on the same TMP would play the first one's lists; it
+// ends at once, and once the first has ended the directory is free again.
+TEST_F(LauncherTest, ASecondLauncherOnTheSameTemporaryDirectoryIsRefused) {
+    fs::create_directory(root / "drive/TEMP");
+    const std::string tmp = "TMP=" + (root / "drive/TEMP").string();
     setRuns({"sleep"});
-    std::string command =
-        "cd " + (root / "drive").string() +
-        " && exec env -u TMP -u TEMP ORVENTA_DRIVES=A=" + (root / "drive").string() +
-        " FAKE_CORE_DIR=" + (root / "core").string() + " " + (root / "bin/orventa").string() +
-        " >/dev/null 2>&1 & echo $!";
+    std::string command = "cd " + (root / "drive").string() + " && exec env " + tmp +
+                          " ORVENTA_DRIVES=A=" + (root / "drive").string() +
+                          " FAKE_CORE_DIR=" + (root / "core").string() + " " +
+                          (root / "bin/orventa").string() + " >/dev/null 2>&1 & echo $!";
     std::FILE* pipe = popen(command.c_str(), "r");
-    int launcher = 0;
-    ASSERT_EQ(std::fscanf(pipe, "%d", &launcher), 1);
+    int first = 0;
+    ASSERT_EQ(std::fscanf(pipe, "%d", &first), 1);
     pclose(pipe);
-    auto waitUntil = [](const std::function<bool()>& done) {
-        for (int i = 0; i < 200 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
-    };
-    ASSERT_TRUE(waitUntil([&] { return !coreLog().empty(); }));
-    std::string privateHost = fieldOf(coreLog(), "host")[0];
+    for (int i = 0; i < 200 && coreLog().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(coreLog().size(), 1u);
+    LauncherRun second = run("", tmp);
+    EXPECT_EQ(second.exitCode, PLAY_DIR_IN_USE);
+    EXPECT_EQ(second.output, "orventa: another orventa uses the temporary directory " +
+                                 (root / "drive/TEMP").string() +
+                                 " (TMP): end that one first, or give this one a TMP of its own\n");
+    EXPECT_EQ(coreLog().size(), 1u) << "no second core";
     int core = std::stoi(fieldOf(coreLog(), "pid")[0]);
-    EXPECT_TRUE(fs::exists(privateHost));
-    kill(launcher, SIGKILL);
-    EXPECT_TRUE(waitUntil([&] { return !fs::exists(privateHost); })) << privateHost;
+    kill(first, SIGTERM);
+    for (int i = 0; i < 200 && kill(first, 0) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     kill(core, SIGKILL);
+    fs::remove(root / "core/log");
+    setRuns({"0"});
+    EXPECT_EQ(run("", tmp).exitCode, 0);
 }
 
 TEST_F(LauncherTest, HeadlessRunsTakeOneKeyScriptEach) {
@@ -210,6 +253,63 @@ TEST_F(LauncherTest, HeadlessRunsTakeOneKeyScriptEach) {
         << log[0];
     EXPECT_NE(log[1].find("keys=ESC Y  dump=" + (root / "dump.2").string()), std::string::npos)
         << log[1];
+}
+
+// As the core ends on its own script: one line, and no run of the core.
+TEST_F(LauncherTest, AKeyFileThatCannotBeReadWhole) {
+    fs::create_directory(root / "keydir");
+    std::ofstream(root / "large") << "RETURN";
+    fs::resize_file(root / "large", (16u << 20) + 1);
+    struct Case {
+        const char* label;
+        fs::path keys;
+        const char* why;
+    } cases[] = {
+        {"a device without end", "/dev/zero", "larger than 16 MB"},
+        {"a directory", root / "keydir", "Is a directory"},
+        {"a file over the bound", root / "large", "larger than 16 MB"},
+    };
+    setRuns({"0"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LauncherRun result = run("", "ORVENTA_KEYS=" + c.keys.string());
+        EXPECT_EQ(result.exitCode, exitValue(ExitCode::StartFailed));
+        EXPECT_EQ(result.output,
+                  "orventa: cannot read the key scripts " + c.keys.string() + ": " + c.why + "\n");
+        EXPECT_FALSE(fs::exists(root / "core/log"));
+    }
+}
+
+TEST_F(LauncherTest, EchoAndReportedLinesShowControlCharactersEscaped) {
+    setRuns({"2\nECHO \x1b]0;owned\x07 title\x1b[2J\ndel \x1b[?1049h\norventa.exe CUR\n", "0"});
+    LauncherRun result = run();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find("\\x1b]0;owned\\x07 title\\x1b[2J\n"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find(":2: not run: del \\x1b[?1049h\n"), std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
+}
+
+TEST_F(LauncherTest, APlayerLogThatCannotBeWrittenSaysSoOnce) {
+    fs::create_directory(root / "logdir");
+    struct Case {
+        const char* label;
+        fs::path log;
+        const char* why;
+    } cases[] = {
+        {"a directory", root / "logdir", "Is a directory"},
+        {"in a missing folder", root / "missing/player.log", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove(root / "core/log");
+        setRuns({"1\n" + std::string(PLAY_LIST), "0"});
+        LauncherRun result = run("", "ORVENTA_PLAYER_LOG=" + c.log.string());
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.output,
+                  "orventa: the player log " + c.log.string() + " is not written: " + c.why + "\n");
+    }
 }
 
 TEST_F(LauncherTest, HelpAndVersion) {

@@ -6,6 +6,9 @@
 #include "player/smf_builder.h"
 #include "support/tmux_session.h"
 
+#include <chrono>
+#include <thread>
+
 namespace orventa::launcher {
 namespace {
 
@@ -34,6 +37,25 @@ class PlayerTerminalTest : public LauncherFixture {
             (root / "bin/orventa").string());
     }
     bool waitFor(const std::string& text) { return terminal.waitFor(text); }
+    // The elapsed seconds the screen shows, -1 when it shows none.
+    int elapsedShown() const {
+        std::string pane = terminal.pane();
+        std::size_t at = pane.find("演奏時間：");
+        if (at == std::string::npos) {
+            return -1;
+        }
+        at += std::string("演奏時間：").size();
+        return std::stoi(pane.substr(at, 2)) * 60 + std::stoi(pane.substr(at + 3, 2));
+    }
+    bool waitForElapsed(int atLeast) const {
+        for (int i = 0; i < 400; ++i) {
+            if (elapsedShown() >= atLeast) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
 
     test::TmuxSession terminal{"orventa-player"};
 };
@@ -79,6 +101,78 @@ TEST_F(PlayerTerminalTest, SpaceGoesOnEscStopsAndTheTerminalIsGivenBack) {
         EXPECT_EQ(player[1], "2\tA:\\MUSIC\\TWO.MID\t/E\t/E");
         EXPECT_EQ(fieldOf(coreLog(), "args"), (std::vector<std::string>{"", "CUR"}));
     }
+}
+
+TEST_F(PlayerTerminalTest, PauseSeekAndVolumeWhileASongPlays) {
+    // A minute of one note, then a note that starts at 40 s.
+    std::ofstream(root / "drive/MUSIC/LONG.MID", std::ios::binary)
+        << player::testing::smfWith({{0, 60, 0, 96 * 120}, {0, 64, 96 * 80, 96 * 4}}, "Song LONG");
+    setRuns({"1\nNOREPMODE\nNORANDMODE\n"
+             "DR:A:\\MUSIC\\\npeluxv3.exe /E LONG.MID\n"
+             "DR:A:\\MUSIC\\\npeluxv3.exe /E LONG.MID\n"
+             "DR:A:\\MUSIC\nEND:\n"});
+    start();
+    ASSERT_TRUE(waitFor("Song LONG"));
+    EXPECT_TRUE(waitFor("1/2"));
+    EXPECT_TRUE(waitFor("Ｐ：一時停止"));
+    EXPECT_TRUE(waitFor("null"));
+    ASSERT_TRUE(waitForElapsed(1));
+
+    terminal.sendKeys("p");
+    ASSERT_TRUE(waitFor("一時停止中"));
+    int paused = elapsedShown();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(elapsedShown(), paused);
+    terminal.sendKeys("p");
+    EXPECT_TRUE(terminal.waitFor("一時停止中", 20, false));
+    ASSERT_TRUE(waitForElapsed(paused + 1));
+
+    int before = elapsedShown();
+    terminal.sendKeys("Right");
+    ASSERT_TRUE(waitForElapsed(before + 10));
+    EXPECT_LE(elapsedShown(), before + 12);
+    terminal.sendKeys("Left Left Left");
+    for (int i = 0; i < 100 && elapsedShown() > 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_LE(elapsedShown(), 3) << "never before the start";
+
+    EXPECT_TRUE(waitFor(" 0.80"));
+    terminal.sendKeys("Up");
+    EXPECT_TRUE(waitFor(" 1.00"));
+    // The volume set holds for the next song of the play.
+    terminal.sendKeys("Space");
+    ASSERT_TRUE(waitFor("2/2"));
+    EXPECT_TRUE(waitFor(" 1.00"));
+    terminal.sendKeys("Down Down");
+    EXPECT_TRUE(waitFor(" 0.70"));
+    terminal.sendKeys("Escape");
+    ASSERT_TRUE(waitFor("ended 0, terminal modes same"));
+}
+
+TEST_F(PlayerTerminalTest, TheScreenStaysOnTheAlternateScreenFromSongToSong) {
+    for (const char* name : {"ONE", "TWO"}) {
+        std::ofstream(root / "drive/MUSIC" / (std::string(name) + ".MID"), std::ios::binary)
+            << player::testing::smfWith({{0, 60, 0, 96 * 40}}, std::string("Song ") + name);
+    }
+    setRuns({"1\nNOREPMODE\nNORANDMODE\n"
+             "DR:A:\\MUSIC\\\npeluxv3.exe /E ONE.MID\n"
+             "DR:A:\\MUSIC\\\npeluxv3.exe /E TWO.MID\n"
+             "DR:A:\\MUSIC\nEND:\n"});
+    start();
+    const fs::path output = root / "pane.out";
+    test::shellOutput(terminal.tmux() + " pipe-pane -o 'cat >> " + output.string() + "'");
+    ASSERT_TRUE(waitFor("Song ONE"));
+    terminal.sendKeys("Space");
+    ASSERT_TRUE(waitFor("Song TWO"));
+    terminal.sendKeys("Escape");
+    ASSERT_TRUE(waitFor("ended 0, terminal modes same"));
+    std::string sent = readAll(output);
+    // xterm's rmcup: the shell's screen comes back once, at the end.
+    std::size_t left = sent.find("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos);
+    EXPECT_EQ(sent.find("\x1b[?1049l", left + 1), std::string::npos);
+    EXPECT_LT(sent.find("Song TWO"), left);
 }
 
 } // namespace

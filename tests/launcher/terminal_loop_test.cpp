@@ -9,6 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <thread>
 
 namespace orventa::launcher {
@@ -139,7 +143,8 @@ TEST_F(TerminalLoopTest, ASongThatCannotPlaySaysWhyUntilAKeyBringsTheListBack) {
     ASSERT_TRUE(terminal.waitFor(LIST_TITLE)) << terminal.pane();
     terminal.sendKeys("Enter");
     ASSERT_TRUE(terminal.waitFor("press a key to go back to the list")) << terminal.pane();
-    EXPECT_NE(terminal.pane().find("orventa: A:\\BAD.SNG: SNG songs are not playable yet"),
+    EXPECT_NE(terminal.pane().find(
+                  "orventa: A:\\BAD.SNG: not a Ballade song: its first line does not name one"),
               std::string::npos)
         << terminal.pane();
     terminal.sendKeys("x");
@@ -148,6 +153,51 @@ TEST_F(TerminalLoopTest, ASongThatCannotPlaySaysWhyUntilAKeyBringsTheListBack) {
     ASSERT_TRUE(terminal.waitFor("Yes")) << terminal.pane();
     terminal.sendKeys("y");
     EXPECT_TRUE(terminal.waitFor("ended 0, terminal modes same")) << terminal.pane();
+}
+
+// The children of a process, by name.
+std::vector<int> childrenNamed(int parent, const std::string& name) {
+    std::vector<int> found;
+    std::istringstream children(readAll("/proc/" + std::to_string(parent) + "/task/" +
+                                        std::to_string(parent) + "/children"));
+    for (int child; children >> child;) {
+        std::string comm = readAll("/proc/" + std::to_string(child) + "/comm");
+        if (comm == name + "\n") {
+            found.push_back(child);
+        }
+    }
+    return found;
+}
+
+bool goneWithin(int pid, int seconds) {
+    for (int i = 0; i < seconds * 20 && kill(pid, 0) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return kill(pid, 0) != 0;
+}
+
+// The core loses its launcher to SIGKILL while the list shows: it ends, and
+// the terminal is as it was before, off the alternate screen.
+TEST_F(TerminalLoopTest, TheCoreEndsAndGivesTheTerminalBackWhenItsLauncherIsKilled) {
+    writeSong("ONE", 96);
+    start("none");
+    ASSERT_TRUE(terminal.waitFor(LIST_TITLE)) << terminal.pane();
+    int shell = std::stoi(test::shellOutput(terminal.tmux() + " display-message -p '#{pane_pid}'"));
+    std::vector<int> launchers = childrenNamed(shell, "orventa");
+    ASSERT_EQ(launchers.size(), 1u);
+    std::vector<int> cores = childrenNamed(launchers[0], "orventa-core");
+    ASSERT_EQ(cores.size(), 1u);
+    kill(launchers[0], SIGKILL);
+    EXPECT_TRUE(goneWithin(cores[0], 10)) << "the core outlives its launcher";
+    EXPECT_TRUE(terminal.waitFor("ended 137", 10)) << terminal.pane();
+    EXPECT_EQ(test::shellOutput(terminal.tmux() + " display-message -p '#{alternate_on}'"), "0\n");
+    std::string tty = test::shellOutput(terminal.tmux() + " display-message -p '#{pane_tty}'");
+    std::istringstream modeWords(test::shellOutput("stty -a -F " + tty.substr(0, tty.size() - 1)));
+    std::set<std::string> modes{std::istream_iterator<std::string>(modeWords), {}};
+    for (const char* mode : {"icanon", "echo", "icrnl", "opost"}) {
+        EXPECT_TRUE(modes.contains(mode)) << mode;
+    }
+    EXPECT_EQ(terminal.pane().find(LIST_TITLE), std::string::npos) << terminal.pane();
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // The whole loop with the real orventa-core, headless: the list, a play and
 // the list again, in the current directory and in all-drive mode.
+#include "convert/song_builders.h"
 #include "launcher_fixture.h"
+#include "player/player.h"
 #include "player/smf_builder.h"
+#include "player/wav_summary.h"
 
 namespace orventa::launcher {
 namespace {
@@ -80,6 +83,37 @@ TEST_F(WholeLoopTest, RepeatOverSongsThatCannotPlayStopsAfterOnePass) {
         ASSERT_EQ(player.size(), 1u) << result.output;
         EXPECT_TRUE(player[0].starts_with("1\tA:\\BAD.SNG")) << player[0];
         EXPECT_TRUE(fs::exists(root / "dump.2")) << result.output;
+    }
+}
+
+TEST_F(WholeLoopTest, SongsOfEverySequencerFormatPlayFromTheList) {
+    if (player::soundFontPath().empty()) {
+        GTEST_SKIP() << "no sound font installed";
+    }
+    const std::string notes =
+        convert::testing::ev(0x3C, 0x30, 0x28, 0x64) + convert::testing::ev(0x40, 0x30, 0x28, 0x64);
+    convert::testing::McpSong mcp;
+    mcp.tracks[0] = notes;
+    convert::testing::MmcSong mmc;
+    mmc.tracks[0] = notes;
+    convert::testing::SngSong sng;
+    sng.parts = {{4, "PIANO",
+                  convert::testing::sngNote(60, 40, 48) + convert::testing::SNG_NOTES_END,
+                  convert::testing::SNG_CONTROLS_END}};
+    std::ofstream(root / "drive/A1.MCP", std::ios::binary) << convert::testing::mcpFile(mcp);
+    std::ofstream(root / "drive/A2.MMC", std::ios::binary) << convert::testing::mmcFile(mmc);
+    std::ofstream(root / "drive/A3.SNG", std::ios::binary) << convert::testing::sngFile(sng);
+    fs::create_directories(root / "wav");
+    LauncherRun result = runScripts("SPACE DOWN SPACE DOWN SPACE RETURN\n---\n", "",
+                                    "ORVENTA_AUDIO=wav:" + (root / "wav").string());
+    EXPECT_EQ(result.exitCode, exitValue(ExitCode::ScriptsUsedUp)) << result.output;
+    EXPECT_EQ(playerLog(),
+              (std::vector<std::string>{"0\tA:\\A1.MCP\t/E\t/E", "0\tA:\\A2.MMC\t/E\t/E",
+                                        "0\tA:\\A3.SNG\t/E\t/E"}))
+        << result.output;
+    for (const char* wav : {"A1.wav", "A2.wav", "A3.wav"}) {
+        SCOPED_TRACE(wav);
+        EXPECT_GT(player::testing::summaryOf(readAll(root / "wav" / wav)).peak, 300); // not silent
     }
 }
 

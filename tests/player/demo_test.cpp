@@ -1,9 +1,9 @@
 // The demo collection that `make run` lists: the song under the cursor at the
-// start plays, the Recomposer song is a real one with a rhythm part, and a
-// format the player cannot play yet says so.
+// start plays, the Recomposer songs (one of each version) are real ones with
+// a rhythm part, and a format the player cannot play says so.
+#include "convert/song_conversion.h"
 #include "platform/dos/dos_fixture.h"
 #include "player/player.h"
-#include "player/timidity_conversion.h"
 #include "rendered_report.h"
 #include "wav_summary.h"
 
@@ -39,18 +39,16 @@ class DemoTest : public DosFixture {
 TEST_F(DemoTest, EveryPlayableSongSoundsAndTheOthersSaySo) {
     ScopedEnv tmpHere("TMP", host("TMP").c_str());
     ScopedEnv out("ORVENTA_AUDIO", ("wav:" + host("OUT")).c_str());
-    const bool timidity = !timidityPath().empty();
     struct Case {
         const char* song;
         int code;
     } cases[] = {
         {"AKATOMBO.MID", PLAYED}, // first in load order
-        {"MOONLITE.MID", PLAYED},     {"SAKURA.MID", PLAYED},
-        {"BLOCK.STD", PLAYED},        {"FURUSATO.MFF", PLAYED},
-        {"RITTOR.RMF", PLAYED},       {"RECOMP.RCP", timidity ? PLAYED : NOT_PLAYABLE},
-        {"HELLO.MM2", NOT_PLAYABLE},  {"RCMONE.MCP", NOT_PLAYABLE},
-        {"MICRO.MMC", NOT_PLAYABLE},  {"BALLAD.SNG", NOT_PLAYABLE},
-        {"GEITAS.SEQ", NOT_PLAYABLE}, {"ESEQDEMO.ESQ", NOT_PLAYABLE},
+        {"MOONLITE.MID", PLAYED},       {"SAKURA.MID", PLAYED},      {"BLOCK.STD", PLAYED},
+        {"FURUSATO.MFF", PLAYED},       {"RITTOR.RMF", PLAYED},      {"RECOMP.RCP", PLAYED},
+        {"RECOMP3.G36", PLAYED},        {"HELLO.MM2", NOT_PLAYABLE}, {"RCMONE.MCP", PLAYED},
+        {"MICRO.MMC", PLAYED},          {"BALLAD.SNG", PLAYED},      {"GEITAS.SEQ", NOT_PLAYABLE},
+        {"ESEQDEMO.ESQ", NOT_PLAYABLE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.song);
@@ -66,24 +64,23 @@ TEST_F(DemoTest, EveryPlayableSongSoundsAndTheOthersSaySo) {
     }
 }
 
-TEST_F(DemoTest, TheRecomposerSongHasAMelodyABassAndARhythmPart) {
-    if (timidityPath().empty()) {
-        GTEST_SKIP() << "timidity is not installed";
-    }
-    ConvertedSong converted;
-    std::string errorText;
-    ASSERT_EQ(converted.convert(timidityPath(), host("DEMO/RECOMP.RCP"), host("TMP"), errorText), 0)
-        << errorText;
-    std::set<int> channels;
-    std::size_t notes = 0;
-    for (const SentNote& sent : renderedReport(converted.smfBytes, {}).notesSent) {
-        if (sent.on) {
-            channels.insert(sent.channel);
-            ++notes;
+TEST_F(DemoTest, TheRecomposerSongsHaveAMelodyABassAndARhythmPart) {
+    for (const char* song : {"DEMO/RECOMP.RCP", "DEMO/RECOMP3.G36"}) {
+        SCOPED_TRACE(song);
+        std::string errorText;
+        std::optional<std::string> smf = convert::convertToSmf(readHost(song), "", errorText);
+        ASSERT_TRUE(smf) << errorText;
+        std::set<int> channels;
+        std::size_t notes = 0;
+        for (const SentNote& sent : renderedReport(*smf, {}).notesSent) {
+            if (sent.on) {
+                channels.insert(sent.channel);
+                ++notes;
+            }
         }
+        EXPECT_EQ(channels, (std::set<int>{0, 1, 9}));
+        EXPECT_GT(notes, 40u); // four bars
     }
-    EXPECT_EQ(channels, (std::set<int>{0, 1, 9}));
-    EXPECT_GT(notes, 40u); // four bars
 }
 
 } // namespace

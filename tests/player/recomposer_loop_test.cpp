@@ -1,20 +1,10 @@
 // The whole loop with a Recomposer song: the launcher hands the play list's
-// song to the player, which converts it in the launcher's private directory
-// and renders it to a WAV file; nothing of the conversion is left after.
+// song to the player, which converts it in memory and renders it to a WAV
+// file; nothing is left in the launcher's private directory after.
 #include "launcher/launcher_fixture.h"
 #include "player/player.h"
-#include "player/timidity_conversion.h"
 #include "rcp_builder.h"
-#include "support/test_support.h"
 #include "wav_summary.h"
-
-#include <chrono>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <functional>
-#include <thread>
-#include <unistd.h>
 
 namespace orventa::launcher {
 namespace {
@@ -27,8 +17,8 @@ class RecomposerLoopTest : public LauncherFixture {
   protected:
     void SetUp() override {
         LauncherFixture::SetUp();
-        if (player::timidityPath().empty() || player::soundFontPath().empty()) {
-            GTEST_SKIP() << "timidity or a sound font is not installed";
+        if (player::soundFontPath().empty()) {
+            GTEST_SKIP() << "no sound font is installed";
         }
         fs::create_directories(root / "out");
         fs::create_directories(root / "tmpdir");
@@ -81,78 +71,6 @@ TEST_F(RecomposerListLoopTest, ASongChosenInTheListPlays) {
     EXPECT_TRUE(log[0].starts_with("0\tA:\\SONG.RCP\t")) << log[0];
     EXPECT_GT(summaryOf(readAll(root / "out/SONG.wav")).peak, 300); // not silent
     EXPECT_TRUE(fs::is_empty(root / "tmpdir"));
-}
-
-// A stand-in converter on PATH records its pid and sleeps, so that a signal
-// reaches the launcher while the conversion runs; no timidity is needed.
-class ConverterSignalTest : public LauncherFixture {
-  protected:
-    void SetUp() override {
-        LauncherFixture::SetUp();
-        fs::create_directories(root / "stub");
-        std::ofstream(root / "stub/timidity")
-            << "#!/bin/sh\necho $$ > '" << (root / "pid.new").string() << "' && mv '"
-            << (root / "pid.new").string() << "' '" << (root / "timidity.pid").string()
-            << "'\nexec sleep 60\n";
-        fs::permissions(root / "stub/timidity", fs::perms::owner_all, fs::perm_options::add);
-        std::ofstream(root / "drive/MUSIC/SONG.RCP", std::ios::binary) << SONG;
-    }
-
-    // The launcher in the background, its output in root/output.
-    pid_t startLauncher() {
-        std::string path = (root / "stub").string() + ":" + std::getenv("PATH");
-        pid_t pid = fork();
-        if (pid == 0) {
-            int output = open((root / "output").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(output, STDOUT_FILENO);
-            dup2(output, STDERR_FILENO);
-            signal(SIGTERM, SIG_DFL);
-            signal(SIGHUP, SIG_DFL);
-            if (chdir((root / "drive").c_str()) == 0) {
-                unsetenv("TMP");
-                unsetenv("TEMP");
-                setenv("ORVENTA_DRIVES", ("A=" + (root / "drive").string()).c_str(), 1);
-                setenv("FAKE_CORE_DIR", (root / "core").c_str(), 1);
-                setenv("ORVENTA_AUDIO", "null", 1);
-                setenv("ORVENTA_SCREEN", "headless", 1);
-                setenv("ORVENTA_PLAYER_LOG", (root / "player.log").c_str(), 1);
-                setenv("PATH", path.c_str(), 1);
-                execl((root / "bin/orventa").c_str(), "orventa", static_cast<char*>(nullptr));
-            }
-            _exit(127);
-        }
-        return pid;
-    }
-};
-
-using test::isGone;
-using test::waitUntil;
-
-TEST_F(ConverterSignalTest, ASignalToTheLauncherEndsTheConversionToo) {
-    for (int sig : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(sigabbrev_np(sig));
-        fs::remove(root / "timidity.pid");
-        fs::remove(root / "core/log");
-        setRuns({"1\nNOREPMODE\nNORANDMODE\nDR:A:\\MUSIC\\\npeluxv4.exe /E SONG.RCP\n"
-                 "DR:A:\\MUSIC\nEND:\n",
-                 "0"});
-        pid_t launcher = startLauncher();
-        ASSERT_GT(launcher, 0);
-        bool converting = waitUntil([&] { return fs::exists(root / "timidity.pid"); });
-        if (!converting) {
-            kill(launcher, SIGKILL);
-        }
-        ASSERT_TRUE(converting) << readAll(root / "output");
-        pid_t converter = std::stoi(readAll(root / "timidity.pid"));
-        kill(launcher, sig);
-        int status = 0;
-        ASSERT_EQ(waitpid(launcher, &status, 0), launcher);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << readAll(root / "output");
-        EXPECT_TRUE(waitUntil([&] { return isGone(converter); }));
-        if (!isGone(converter)) {
-            kill(converter, SIGKILL);
-        }
-    }
 }
 
 } // namespace

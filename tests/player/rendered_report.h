@@ -17,7 +17,8 @@ inline PlaybackReport renderedReport(const std::string& smf, const std::vector<s
     std::optional<SmfInfo> info = readSmf(smf);
     SongPlayback playback;
     std::string errorText;
-    EXPECT_EQ(playback.open(soundFontPath(), smf, *info, switches, errorText), 0) << errorText;
+    EXPECT_EQ(playback.open(soundFontPath(), smf, *info, switches, GAIN_DEFAULT, errorText), 0)
+        << errorText;
     playback.startRendering();
     int16_t block[1024];
     for (int guard = 0; playback.playing() && guard < 100000; ++guard) {

@@ -16,6 +16,13 @@ struct Note {
     uint32_t lengthTicks;
 };
 
+struct Control {
+    int channel;
+    int number;
+    int value;
+    uint32_t tick;
+};
+
 inline void putVarLength(std::string& out, uint32_t value) {
     char bytes[5];
     int n = 0;
@@ -35,9 +42,11 @@ inline void putBig(std::string& out, uint32_t value, int bytes) {
 }
 
 // Format 0, 96 ticks a quarter, 120 bpm (or microsPerQuarter), 4/4 unless
-// numerator says otherwise, the notes at velocity 100.
+// numerator says otherwise, the notes at velocity 100, and the controller
+// changes.
 inline std::string smfWith(const std::vector<Note>& notes, const std::string& title = "Test",
-                           uint32_t microsPerQuarter = 500000, int numerator = 4) {
+                           uint32_t microsPerQuarter = 500000, int numerator = 4,
+                           const std::vector<Control>& controls = {}) {
     struct Event {
         uint32_t tick;
         int order; // note-offs before note-ons at one tick
@@ -53,6 +62,12 @@ inline std::string smfWith(const std::vector<Note>& notes, const std::string& ti
             {note.startTick + note.lengthTicks,
              0,
              {static_cast<char>(0x80 | note.channel), static_cast<char>(note.key), 0}});
+    }
+    for (const Control& control : controls) {
+        events.push_back({control.tick,
+                          0,
+                          {static_cast<char>(0xB0 | control.channel),
+                           static_cast<char>(control.number), static_cast<char>(control.value)}});
     }
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
         return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;

@@ -86,6 +86,7 @@ TEST_F(PrintingTest, PrintKeepAttrLeavesAttributes) {
     EXPECT_EQ(attrAt(3, 2), ATTR_GREEN_REV);
 }
 
+// A pair without a JIS code is two empty cells, as wide as any two-byte code.
 TEST_F(PrintingTest, TextEndsAtZeroOrALoneLeadByte) {
     struct Case {
         std::string_view sjisText;
@@ -95,7 +96,8 @@ TEST_F(PrintingTest, TextEndsAtZeroOrALoneLeadByte) {
         {"ab\x82", "ab"},
         {"a\xF0\x40"
          "b",
-         "a" + std::string(1, '\0') + "b"},
+         "a" + std::string(2, '\0') + "b"},
+        {"\xFA\x40\xFC\xFC", std::string(4, '\0')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);

@@ -40,7 +40,7 @@ inline constexpr LeadByteSet TITLE_CUT_LEAD_BYTES{0x80, 0x9F, 0xE0, 0xFC};
 inline constexpr LeadByteSet LINE_EDITOR_LEAD_BYTES{0x81, 0x9F, 0xE0, 0xEE};
 
 // The leads the conversion to JIS X 0208 accepts; beyond 0xEF a pair has no
-// JIS code and prints as an empty cell.
+// JIS code and prints as two empty cells.
 inline constexpr LeadByteSet JIS_LEAD_BYTES{0x81, 0x9F, 0xE0, 0xEF};
 
 // A trail byte the conversion to JIS X 0208 accepts, and that a pair in a DOS

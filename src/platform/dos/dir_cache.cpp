@@ -2,7 +2,10 @@
 // name, with the DOS names, attributes and DOS time stamps of its entries.
 // A listing is trusted until a caller validates it against the directory's
 // modification time, or until the system itself changes the directory.
+// Listing a directory removes the temporaries of whole-file writers that were
+// killed: the next title change, cache build or start there finds none.
 #include "platform/dos/dos_state.h"
+#include "platform/dos/file_seam.h"
 #include "platform/dos/short_names.h"
 
 #include <algorithm>
@@ -119,6 +122,10 @@ bool readEntries(const std::string& hostDir, std::vector<Found>& found, struct s
         if (name == "." || name == "..") {
             continue;
         }
+        if (name[0] == '.' && isOrphanedTemp(name) &&
+            fileSeam().deleteHost(joinHost(hostDir, d->d_name).c_str()) == 0) {
+            continue;
+        }
         struct stat st;
         // Entries that vanish meanwhile, dangling links and devices are not files to DOS.
         if (fstatat(dfd, d->d_name, &st, 0) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
@@ -145,6 +152,26 @@ uint64_t prefixKey(std::string_view name) {
         key = (key << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
     }
     return key;
+}
+
+// The bytes that every name read begins with. Names of one folder often share
+// a long beginning (LONGNAME_00001.MID ...); keys taken after it still tell
+// the names apart, where keys of their first bytes would all be equal and
+// every comparison would go to the names themselves.
+std::size_t sharedBeginning(const std::vector<Found>& found) {
+    if (found.empty()) {
+        return 0;
+    }
+    std::string_view first = found.front().name;
+    std::size_t shared = first.size();
+    for (const Found& f : found) {
+        std::size_t k = 0;
+        while (k < shared && k < f.name.size() && f.name[k] == first[k]) {
+            ++k;
+        }
+        shared = k;
+    }
+    return shared;
 }
 
 struct SortKey {
@@ -178,10 +205,11 @@ std::unique_ptr<DirListing> readListing(const std::string& hostDir, const struct
     ++dosState().listingsRead;
     tzset();
     // Sorted through keys and indices: the names stay where they are.
+    const std::size_t shared = sharedBeginning(found);
     std::vector<SortKey> order;
     order.reserve(found.size());
     for (uint32_t i = 0; i < found.size(); ++i) {
-        order.push_back({prefixKey(found[i].name), i});
+        order.push_back({prefixKey(std::string_view(found[i].name).substr(shared)), i});
     }
     std::sort(order.begin(), order.end(), [&found](const SortKey& a, const SortKey& b) {
         return a.prefix != b.prefix ? a.prefix < b.prefix

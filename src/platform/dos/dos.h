@@ -156,9 +156,14 @@ std::optional<std::string> dosPathOfHost(std::string_view hostPath);
 struct FileIdentity {
     uint64_t device = 0;
     uint64_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
+    auto operator<=>(const FileIdentity&) const = default;
 };
 std::optional<FileIdentity> identityOf(std::string_view dosPath);
+
+// Drops the cached listing of a directory that a walk over whole drives has
+// left, so that what the walk keeps does not grow with the files it has seen.
+// A later search lists the directory again.
+void forgetDirectory(std::string_view dosDirectory);
 
 // ---- Find first / find next ------------------------------------------------
 
@@ -271,6 +276,12 @@ int syncWholeFile(DosFile* file);
 // write, sync, close or rename failed. Frees every stream; nullptr among
 // them fails the whole.
 int commitWholeFiles(std::span<DosFile* const> files);
+
+// The whole file gets the permission bits (read, write, execute) of the
+// existing file at modelDosPath instead of its target's: a copy of a file
+// (a backup) lets read it whom the file lets, no more. 0, or -1 when the
+// model is missing or the host refuses.
+int takePermissionsOf(DosFile* file, std::string_view modelDosPath);
 
 // Closes the stream and removes its temporary; the target is untouched.
 // Frees the stream.

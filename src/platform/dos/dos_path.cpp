@@ -302,6 +302,12 @@ std::optional<FileIdentity> identityOf(std::string_view dosPath) {
     return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
+void forgetDirectory(std::string_view dosDirectory) {
+    if (auto r = resolvePath(dosDirectory, LastComponent::MustExist)) {
+        forgetListing(r->hostPath);
+    }
+}
+
 std::optional<std::string> dosPathOfHost(std::string_view hostPath) {
     if (hostPath.empty() || hostPath.front() != '/') {
         return std::nullopt;

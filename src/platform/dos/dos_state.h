@@ -153,6 +153,10 @@ bool mayChange(const Resolved& r);
 // took less.
 bool flushWrites(DosFile* f);
 
+// Whether a host name is a whole-file temporary whose writer is gone (a
+// process killed while it wrote), which a listing removes.
+bool isOrphanedTemp(std::string_view hostName);
+
 // A write-only stream on a descriptor the caller opened; hostDir is the
 // directory whose listing a write makes stale.
 DosFile* newWriteStream(int fd, bool text, std::string hostDir);

@@ -76,6 +76,21 @@ int FileSeam::replaceHost(const char* oldHostPath, const char* newHostPath) {
     return ::rename(oldHostPath, newHostPath);
 }
 
+int FileSeam::syncDirHost(const char* hostDir) {
+    int fd = ::open(hostDir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    int rc;
+    do {
+        rc = ::fsync(fd);
+    } while (rc < 0 && errno == EINTR);
+    int why = errno;
+    ::close(fd);
+    errno = why;
+    return rc;
+}
+
 FileSeam& fileSeam() {
     return *installedSeam;
 }
@@ -138,6 +153,10 @@ int FailingFileSeam::syncHost(int fd) {
 
 int FailingFileSeam::replaceHost(const char* oldHostPath, const char* newHostPath) {
     return failOr(CALL_REPLACE, [&] { return FileSeam::replaceHost(oldHostPath, newHostPath); });
+}
+
+int FailingFileSeam::syncDirHost(const char* hostDir) {
+    return failOr(CALL_SYNC_DIR, [&] { return FileSeam::syncDirHost(hostDir); });
 }
 
 ScopedFileSeam::ScopedFileSeam(FileSeam& seam) : previous_(&fileSeam()) {

@@ -22,6 +22,9 @@ enum FileCall : unsigned {
     CALL_CREATE = 64,
     CALL_SYNC = 128,
     CALL_REPLACE = 256,
+    // Outside CALL_MUTATING: a replacement stands whether or not its
+    // directory could be synced after it.
+    CALL_SYNC_DIR = 512,
     // The calls through which a write path can lose data.
     CALL_MUTATING = CALL_OPEN | CALL_WRITE | CALL_CLOSE | CALL_RENAME | CALL_DELETE | CALL_CREATE |
                     CALL_SYNC | CALL_REPLACE,
@@ -32,7 +35,9 @@ enum FileCall : unsigned {
 // openat does. renameHost never replaces an existing target (DOS rename
 // fails then). createHost makes a new file for writing and fails when the
 // name exists in any form, a link included; syncHost puts a file's bytes on
-// the disk; replaceHost renames over an existing target in one step.
+// the disk; replaceHost renames over an existing target in one step;
+// syncDirHost puts a directory's names on the disk, so that a rename in it
+// outlasts a power cut.
 class FileSeam {
   public:
     virtual ~FileSeam() = default;
@@ -45,6 +50,7 @@ class FileSeam {
     virtual int createHost(const char* hostPath, mode_t mode);
     virtual int syncHost(int fd);
     virtual int replaceHost(const char* oldHostPath, const char* newHostPath);
+    virtual int syncDirHost(const char* hostDir);
 };
 
 // The installed seam; setFileSeam(nullptr) puts the host's back.
@@ -70,6 +76,7 @@ class FailingFileSeam : public FileSeam {
     int createHost(const char* hostPath, mode_t mode) override;
     int syncHost(int fd) override;
     int replaceHost(const char* oldHostPath, const char* newHostPath) override;
+    int syncDirHost(const char* hostDir) override;
 
   private:
     bool failsNow(FileCall call);

@@ -80,15 +80,19 @@ std::pair<std::string_view, std::string_view> aliasSource(std::string_view name)
     return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
-// The names taken in a directory, and per alias source (base and extension
-// as the alias uses them) the first number not yet tried. The taken names
-// only grow, so every number below a source's next one stays taken and the
-// search for the first free number resumes there: each name costs about one
-// look-up however many share its base, and yields the same alias as a search
-// from 1.
+// The names taken in a directory, and per alias stem the first number not yet
+// tried. A stem is what the candidates of one number width are made of: the
+// base as cut for that width, the width and the extension. Sources that differ
+// only beyond the cut share a stem, so numbers one of them took are never
+// tried again by the next. The taken names only grow, so every number below a
+// stem's next one stays taken and the search resumes there: each name costs
+// about one look-up however many share its stem, and yields the same alias as
+// a search from 1. A source's widths below the one its last alias took are
+// full for good, so its next name starts at that width.
 struct AliasSpace {
     std::unordered_set<std::string_view> used;
     std::unordered_map<std::string, unsigned> nextNumber;
+    std::unordered_map<std::string, std::size_t> sourceDigits;
 };
 
 // The first free BASE~N.EXT from Shift-JIS base and extension; the caller
@@ -102,23 +106,33 @@ std::string aliasOf(std::string_view sjisBase, std::string_view sjisExt, AliasSp
     std::string source = base;
     source.push_back('.');
     source.append(ext);
-    unsigned& next = space.nextNumber.try_emplace(std::move(source), 1).first->second;
-    // Built by insert and append: literal + string draws a false -Wrestrict
-    // from g++ 12 at -O3.
-    for (unsigned n = next;; ++n) {
-        std::string tail = std::to_string(n);
-        tail.insert(tail.begin(), '~');
+    std::size_t& digits = space.sourceDigits.try_emplace(std::move(source), 1).first->second;
+    unsigned widthStart = 1;
+    for (std::size_t d = 1; d < digits; ++d) {
+        widthStart *= 10;
+    }
+    for (;; ++digits, widthStart *= 10) {
         std::string candidate =
-            codepage::cutText(base, BASE_MAX - tail.size(), codepage::PRINTER_LEAD_BYTES,
-                              codepage::SplitCharacter::drop) +
-            tail;
-        if (!ext.empty()) {
-            candidate.push_back('.');
-            candidate.append(ext);
-        }
-        if (space.used.count(candidate) == 0) {
-            next = n + 1;
-            return candidate;
+            codepage::cutText(base, BASE_MAX - 1 - digits, codepage::PRINTER_LEAD_BYTES,
+                              codepage::SplitCharacter::drop);
+        std::string stem = candidate;
+        stem.push_back('\0');
+        stem.push_back(static_cast<char>('0' + digits));
+        stem.append(ext);
+        unsigned& next = space.nextNumber.try_emplace(std::move(stem), widthStart).first->second;
+        candidate.push_back('~');
+        const std::size_t numberAt = candidate.size();
+        for (; next / 10 < widthStart; ++next) {
+            candidate.resize(numberAt);
+            candidate.append(std::to_string(next));
+            if (!ext.empty()) {
+                candidate.push_back('.');
+                candidate.append(ext);
+            }
+            if (space.used.count(candidate) == 0) {
+                ++next;
+                return candidate;
+            }
         }
     }
 }

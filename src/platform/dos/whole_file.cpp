@@ -1,15 +1,19 @@
 // Whole-file writes: a hidden temporary beside the target, created
 // exclusively, written through an ordinary stream, synced, and renamed over
-// the target. Every host call goes through the file seam; whatever fails,
-// the temporary goes and the target keeps its bytes.
+// the target, whose directory is synced then. Every host call goes through
+// the file seam; whatever fails, the temporary goes and the target keeps its
+// bytes. A temporary's name carries its writer's process id, so that one
+// left by a killed writer is known as such and removed by a later listing.
 #include "platform/dos/dos_state.h"
 #include "platform/dos/file_seam.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -18,15 +22,20 @@ namespace orventa::dos {
 namespace {
 
 constexpr int TEMP_NAME_TRIES = 100;
+constexpr std::string_view TEMP_PREFIX = ".orventa-";
+constexpr std::string_view TEMP_SUFFIX = ".tmp";
+constexpr std::string_view ASIDE_SUFFIX = ".old";
 
 unsigned tempCounter = 0;
 
 // A dot-file: find-first leaves it out unless asked for hidden entries, so
-// no listing or walk shows it while it is written.
-std::string tempNameOf(const std::string& hostDir) {
+// no listing or walk shows it while it is written. An old target moved aside
+// ends in ".old" instead: while the new file is not yet in its place it is
+// the only copy, so no listing ever removes it.
+std::string tempNameOf(const std::string& hostDir, std::string_view suffix = TEMP_SUFFIX) {
     char name[48];
-    std::snprintf(name, sizeof name, ".orventa-%ld-%u.tmp", static_cast<long>(getpid()),
-                  tempCounter++);
+    std::snprintf(name, sizeof name, "%s%ld-%u%s", TEMP_PREFIX.data(), static_cast<long>(getpid()),
+                  tempCounter++, suffix.data());
     return joinHost(hostDir, name);
 }
 
@@ -74,6 +83,18 @@ int openTempFor(std::string_view dosPath, Resolved& target, std::string& tempPat
     return -1;
 }
 
+// The rename stands whatever the sync of its directory gives: the target
+// holds the new bytes either way, and the sync only makes the new name outlast
+// a power cut.
+void syncDirectoryOf(const DosFile& file) {
+    fileSeam().syncDirHost(file.hostDir.c_str());
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void dropStream(DosFile* file, bool closed) {
     if (!closed) {
         fileSeam().closeHost(file->fd);
@@ -88,7 +109,7 @@ void dropStream(DosFile* file, bool closed) {
 // false when the old target is there but could not be moved.
 bool moveAside(const DosFile& file, std::string& aside) {
     for (int i = 0; i < TEMP_NAME_TRIES; ++i) {
-        aside = tempNameOf(file.hostDir);
+        aside = tempNameOf(file.hostDir, ASIDE_SUFFIX);
         if (fileSeam().renameHost(file.wholeTarget.c_str(), aside.c_str()) == 0) {
             return true;
         }
@@ -130,6 +151,14 @@ bool placeTogether(std::span<DosFile* const> files, std::vector<std::string>& as
         ++placed;
     }
     if (placed == files.size()) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (std::none_of(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(i),
+                             [&](const DosFile* earlier) {
+                                 return earlier->hostDir == files[i]->hostDir;
+                             })) {
+                syncDirectoryOf(*files[i]);
+            }
+        }
         return true;
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -172,6 +201,16 @@ DosFile* openWholeFile(std::string_view dosPath, const char* mode) {
     return file;
 }
 
+int takePermissionsOf(DosFile* file, std::string_view modelDosPath) {
+    auto model = resolvePath(modelDosPath, LastComponent::MustExist);
+    struct stat st;
+    if (file == nullptr || !model || stat(model->hostPath.c_str(), &st) != 0 ||
+        fchmod(file->fd, st.st_mode & 0777) != 0) {
+        return -1;
+    }
+    return 0;
+}
+
 int syncWholeFile(DosFile* file) {
     if (file == nullptr || file->error || !flushWrites(file) ||
         fileSeam().syncHost(file->fd) != 0) {
@@ -194,6 +233,7 @@ int commitWholeFile(DosFile* file) {
         dropStream(file, true);
         return -1;
     }
+    syncDirectoryOf(*file);
     forgetListing(file->hostDir);
     delete file;
     return 0;
@@ -226,6 +266,22 @@ int commitWholeFiles(std::span<DosFile* const> files) {
         delete file;
     }
     return placed ? 0 : -1;
+}
+
+bool isOrphanedTemp(std::string_view hostName) {
+    if (!hostName.starts_with(TEMP_PREFIX) || !hostName.ends_with(TEMP_SUFFIX)) {
+        return false;
+    }
+    std::string_view id = hostName.substr(TEMP_PREFIX.size());
+    id.remove_suffix(TEMP_SUFFIX.size());
+    std::size_t dash = id.find('-');
+    if (dash == std::string_view::npos || !allDigits(id.substr(0, dash)) ||
+        !allDigits(id.substr(dash + 1)) || dash > 9) {
+        return false;
+    }
+    const auto pid = static_cast<pid_t>(std::stol(std::string(id.substr(0, dash))));
+    // A process that exists, of any user, may still be writing.
+    return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 void abandonWholeFile(DosFile* file) {

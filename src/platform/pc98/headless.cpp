@@ -2,6 +2,7 @@
 // the screen dump (rows of UTF-8 characters, then rows of attribute bytes in
 // hex) written when the script runs out.
 #include "contract/exit_codes.h"
+#include "contract/key_scripts.h"
 #include "platform/codepage/message_text.h"
 #include "platform/pc98/glyphs.h"
 #include "platform/pc98/key_script.h"
@@ -18,10 +19,6 @@
 
 namespace orventa::pc98 {
 namespace {
-
-// No script a test writes comes near it; a device such as /dev/zero would
-// otherwise fill the memory.
-constexpr size_t KEY_SCRIPT_MAX_BYTES = 16 * 1024 * 1024;
 
 void queueKeys(std::string_view keyScript) {
     for (KeyPress& press : parseKeyScript(keyScript)) {
@@ -79,8 +76,8 @@ std::optional<std::string> readKeyScript(const char* path, std::string& problem)
             close(fd);
             return script;
         }
-        if (script.size() + static_cast<size_t>(n) > KEY_SCRIPT_MAX_BYTES) {
-            problem = "larger than 16 MB";
+        if (script.size() + static_cast<size_t>(n) > KEY_SCRIPT_BYTES_MAX) {
+            problem = KEY_SCRIPT_TOO_LARGE;
             break;
         }
         script.append(buffer, static_cast<size_t>(n));

@@ -42,6 +42,7 @@ struct LayerState {
     int cursorOffset = 0;
     bool cursorShown = true;
     bool functionKeyRowShown = true;
+    int shortTerminalRow = VRAM_ROWS; // setShortTerminalRow
     std::deque<KeyPress> keys;
     std::string pendingConsoleBytes;
     bool interruptsHooked = false;

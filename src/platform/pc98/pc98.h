@@ -32,6 +32,16 @@ TextVram& textVram();
 int startPlatform();
 void stopPlatform();
 
+// While the launcher hands the terminal from one program to the next (the
+// list, the player, the list again), it sets this variable: giving the
+// terminal back then leaves it on the alternate screen, so that the shell's
+// screen does not flash between them. The launcher notes each handover and
+// leaves the alternate screen when the program ends or a message must be
+// read; without a handover noted the call does nothing.
+inline constexpr char SCREEN_HANDOVER_VARIABLE[] = "ORVENTA_SCREEN_HANDOVER";
+void noteScreenHandedOver();
+void leaveHandedOverScreen();
+
 // CRT BIOS: the hardware cursor at a BIOS byte offset ((y-1)*160 + (x-1)*2),
 // and whether it is shown.
 void setHardwareCursor(int byteOffset);
@@ -54,6 +64,11 @@ uint8_t readConsoleByte();
 void hideFunctionKeyRow();
 void showFunctionKeyRow();
 bool functionKeyRowShown();
+
+// A terminal of 24 rows shows rows 1-23 and then one of rows 24 and 25 on its
+// last row: 25, the function-key row, unless the screen says that a window
+// reaches down to row 24. Terminals of 25 rows or more show all of them.
+void setShortTerminalRow(int row);
 
 // Ctrl-C and the stop key do nothing between hook and unhook; the previous
 // signal dispositions come back at unhook and on every exit.

@@ -1,12 +1,15 @@
-// Attribute bytes become colour pairs: a normal cell is its colour on the
-// terminal's background; a reverse cell is black on its colour (the PC-9801
-// has no background colour, reverse fills the cell), never the terminal's
-// reverse, whose look depends on the terminal's colours.
+// Attribute bytes become colour pairs and video attributes by the rules of
+// cell_colours.h, chosen by what the terminal can do.
 #include "platform/pc98/renderer.h"
 
 #include "platform/codepage/message_text.h"
+#include "platform/pc98/cell_colours.h"
+#include "platform/pc98/pc98.h"
 #include "platform/pc98/size_notice.h"
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <ncursesw/curses.h>
@@ -19,43 +22,32 @@
 namespace orventa::pc98 {
 namespace {
 
-constexpr short PC98_TO_CURSES[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_RED,    COLOR_MAGENTA,
-                                     COLOR_GREEN, COLOR_CYAN, COLOR_YELLOW, COLOR_WHITE};
-
-// Pairs 1-7: colour n on the background; 8-15: black on colour n - 8;
-// 16: black on the background.
-constexpr short PAIR_REVERSE = 8;
-constexpr short PAIR_BLACK = 16;
-
-constexpr uint8_t ATTR_VISIBLE = 0x01;
-constexpr uint8_t ATTR_BLINK = 0x02;
-constexpr uint8_t ATTR_REVERSE = 0x04;
-constexpr uint8_t ATTR_UNDERLINE = 0x08;
-
-// Reverse by colour on a terminal without colours, so that the list's rows
-// stay apart: a mark (green, cyan) is bold and underlined, the bar (red)
-// reverse, the bar on a marked row (magenta) reverse and underlined.
-constexpr attr_t MONOCHROME_REVERSE[8] = {A_REVERSE,
-                                          A_REVERSE,
-                                          A_REVERSE,
-                                          A_REVERSE | A_UNDERLINE,
-                                          A_BOLD | A_UNDERLINE,
-                                          A_BOLD | A_UNDERLINE,
-                                          A_REVERSE,
-                                          A_REVERSE};
+// The colour rules of the terminal in use and the pair of every colour
+// combination they give, made once when the terminal starts.
+struct ColourPairs {
+    ColourRules rules = ColourRules::monochrome;
+    short pairOf[9][9] = {}; // [foreground + 1][background + 1]
+};
+ColourPairs colourPairs;
 
 void initColourPairs() {
+    colourPairs = ColourPairs{};
     if (!has_colors() || start_color() == ERR) {
         return;
     }
-    short background = use_default_colors() == OK ? -1 : COLOR_BLACK;
-    for (short c = 1; c < 8; ++c) {
-        init_pair(c, PC98_TO_CURSES[c], background);
+    colourPairs.rules =
+        use_default_colors() == OK ? ColourRules::defaultColours : ColourRules::eightColours;
+    short next = 1;
+    for (int attr = 0; attr < 256; ++attr) {
+        CellLook look = cellLookOf(static_cast<uint8_t>(attr), colourPairs.rules);
+        short& pair = colourPairs.pairOf[look.foreground + 1][look.background + 1];
+        bool terminalDefault =
+            look.foreground == DEFAULT_COLOUR && look.background == DEFAULT_COLOUR;
+        if (pair == 0 && !terminalDefault && next < COLOR_PAIRS) {
+            init_pair(next, look.foreground, look.background);
+            pair = next++;
+        }
     }
-    for (short c = 0; c < 8; ++c) {
-        init_pair(static_cast<short>(PAIR_REVERSE + c), COLOR_BLACK, PC98_TO_CURSES[c]);
-    }
-    init_pair(PAIR_BLACK, COLOR_BLACK, background);
 }
 
 struct CursesAttr {
@@ -64,21 +56,18 @@ struct CursesAttr {
 };
 
 CursesAttr cursesAttrOf(uint8_t attr) {
-    if ((attr & ATTR_VISIBLE) == 0) {
-        return {A_NORMAL, 0};
+    CellLook look = cellLookOf(attr, colourPairs.rules);
+    CursesAttr out{A_NORMAL, colourPairs.pairOf[look.foreground + 1][look.background + 1]};
+    if (look.reverse) {
+        out.attrs |= A_REVERSE;
     }
-    int colour = attr >> 5;
-    CursesAttr out{A_NORMAL, static_cast<short>(colour == 0 ? PAIR_BLACK : colour)};
-    if ((attr & ATTR_REVERSE) != 0) {
-        out.pair = static_cast<short>(PAIR_REVERSE + colour);
-        if (!has_colors()) {
-            out.attrs |= MONOCHROME_REVERSE[colour];
-        }
+    if (look.bold) {
+        out.attrs |= A_BOLD;
     }
-    if ((attr & ATTR_BLINK) != 0) {
+    if (look.blink) {
         out.attrs |= A_BLINK;
     }
-    if ((attr & ATTR_UNDERLINE) != 0) {
+    if (look.underline) {
         out.attrs |= A_UNDERLINE;
     }
     return out;
@@ -100,6 +89,10 @@ int gatherClearByte(int c) {
     }
     return c;
 }
+
+// A type every terminal emulator of today understands, named to a user whose
+// TERM cannot draw a full screen (dumb, as editors' shells set it).
+constexpr const char* SUGGESTED_TERMINAL_TYPE = "xterm-256color";
 
 // Cursor placing and screen clearing: ncurses starts all the same on a
 // terminal that lacks them, and the cells come out as one run of text.
@@ -130,9 +123,11 @@ std::unique_ptr<TerminalRenderer> TerminalRenderer::open(const char* termType, s
     set_term(terminal);
     if (std::string missing = missingCapabilities(); !missing.empty()) {
         const char* name = termType != nullptr ? termType : std::getenv("TERM");
-        std::fprintf(
-            stderr, "orventa: the terminal type %s cannot draw a full screen (it lacks %s)\n",
-            codepage::escapedControls(name != nullptr ? name : "").c_str(), missing.c_str());
+        std::fprintf(stderr,
+                     "orventa: the terminal type %s cannot draw a full screen (it lacks %s); "
+                     "run it with TERM=%s or your terminal's own type\n",
+                     codepage::escapedControls(name != nullptr ? name : "").c_str(),
+                     missing.c_str(), SUGGESTED_TERMINAL_TYPE);
         endwin();
         delscreen(terminal);
         return nullptr;
@@ -146,7 +141,12 @@ std::unique_ptr<TerminalRenderer> TerminalRenderer::open(const char* termType, s
     // the start of a terminal's key sequence.
     set_escdelay(25);
     initColourPairs();
-    return std::unique_ptr<TerminalRenderer>(new TerminalRenderer(terminal, fileno(out)));
+    auto renderer = std::unique_ptr<TerminalRenderer>(new TerminalRenderer(terminal, fileno(out)));
+    const char* handover = std::getenv(SCREEN_HANDOVER_VARIABLE);
+    renderer->keepAlternateScreen_ = handover != nullptr && handover[0] != '\0' &&
+                                     hasCapability("smcup") && hasCapability("rmcup");
+    renderer->handedTo_ = getppid();
+    return renderer;
 }
 
 TerminalRenderer::TerminalRenderer(screen* terminal, int outFd)
@@ -163,6 +163,17 @@ void TerminalRenderer::leaveTerminal() {
     }
     left_ = true;
     set_term(terminal_);
+    if (keepAlternateScreen_ && getppid() == handedTo_) {
+        // endwin sends rmcup, the text tigetstr points into: emptied for
+        // the call, the terminal stays where the next program draws.
+        char* exitAlternate = tigetstr("rmcup");
+        const char first = exitAlternate[0];
+        exitAlternate[0] = '\0';
+        endwin();
+        exitAlternate[0] = first;
+        noteScreenHandedOver();
+        return;
+    }
     endwin();
     // Without an alternate screen the program's screen would stay under the
     // shell's prompt: as DOS leaves it, cleared with the cursor at the top.
@@ -181,9 +192,59 @@ void TerminalRenderer::resume() {
     invalidate();
 }
 
+namespace {
+volatile sig_atomic_t screenHandedOver = 0;
+}
+
+void noteScreenHandedOver() {
+    screenHandedOver = 1;
+}
+
+void leaveHandedOverScreen() {
+    if (screenHandedOver == 0) {
+        return;
+    }
+    screenHandedOver = 0;
+    int error = 0;
+    TERMINAL* before = cur_term;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+        return;
+    }
+    TERMINAL* own = cur_term;
+    if (hasCapability("rmcup")) {
+        putp(tigetstr("rmcup"));
+        std::fflush(stdout);
+    }
+    set_curterm(before);
+    del_curterm(own);
+}
+
 bool TerminalRenderer::tooSmall() const {
     set_term(terminal_);
-    return LINES < VRAM_ROWS || COLS < VRAM_COLUMNS;
+    return LINES < MIN_TERMINAL_ROWS || COLS < VRAM_COLUMNS;
+}
+
+bool TerminalRenderer::shortTerminal() const {
+    return LINES < VRAM_ROWS;
+}
+
+// The row shown last takes image row 24; image row 25 stays blank and is
+// never drawn, so a change of the row shown redraws one terminal row.
+void TerminalRenderer::placeShortTerminalRow() {
+    if (!shortTerminal()) {
+        return;
+    }
+    constexpr int LAST = (VRAM_ROWS - 2) * VRAM_COLUMNS;
+    constexpr int HIDDEN = (VRAM_ROWS - 1) * VRAM_COLUMNS;
+    if (shortTerminalRow_ == VRAM_ROWS) {
+        std::copy_n(image_.begin() + HIDDEN, VRAM_COLUMNS, image_.begin() + LAST);
+    }
+    std::fill_n(image_.begin() + HIDDEN, VRAM_COLUMNS, TermCell{});
+}
+
+void TerminalRenderer::ringBell() {
+    set_term(terminal_);
+    beep();
 }
 
 void TerminalRenderer::invalidate() {
@@ -218,6 +279,7 @@ void TerminalRenderer::present(const TextVram& vram, int cursorOffset, bool curs
     }
     noticeShown_ = false;
     buildScreenImage(vram, true, image_);
+    placeShortTerminalRow();
     for (int i = 0; i < VRAM_CELLS; ++i) {
         if (image_[i].continuation) {
             continue;
@@ -239,6 +301,9 @@ void TerminalRenderer::drawCell(int index) {
     const TermCell& cell = image_[index];
     int y = index / VRAM_COLUMNS;
     int x = index % VRAM_COLUMNS;
+    if (y >= LINES) {
+        return;
+    }
     CursesAttr attr = cursesAttrOf(cell.attr);
     wchar_t text[3] = {static_cast<wchar_t>(cell.glyph.base), static_cast<wchar_t>(cell.glyph.mark),
                        0};
@@ -274,6 +339,12 @@ void TerminalRenderer::showSizeNotice() {
 
 void TerminalRenderer::placeCursor(int cursorOffset, bool cursorShown) {
     int cell = cursorOffset / 2;
+    if (shortTerminal() && cell / VRAM_COLUMNS >= VRAM_ROWS - 2) {
+        // On the row shown last, or on the row left out.
+        cell = cell / VRAM_COLUMNS + 1 == shortTerminalRow_
+                   ? (VRAM_ROWS - 2) * VRAM_COLUMNS + cell % VRAM_COLUMNS
+                   : -1;
+    }
     if (!cursorShown || cell < 0 || cell >= VRAM_CELLS) {
         curs_set(0);
         leaveok(stdscr, TRUE);

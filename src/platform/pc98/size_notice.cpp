@@ -44,11 +44,11 @@ std::vector<std::string> sizeNotice(int columns, int rows) {
     std::snprintf(full, sizeof full,
                   "Orventa needs a terminal of %d x %d (this one is %d x %d). Enlarge it, or "
                   "press ESC until asked, then Y to quit.",
-                  VRAM_COLUMNS, VRAM_ROWS, columns, rows);
+                  VRAM_COLUMNS, MIN_TERMINAL_ROWS, columns, rows);
     char brief[96];
     std::snprintf(brief, sizeof brief,
                   "Needs %d x %d (this is %d x %d). ESC until asked, then Y quits.", VRAM_COLUMNS,
-                  VRAM_ROWS, columns, rows);
+                  MIN_TERMINAL_ROWS, columns, rows);
     const std::string wordings[] = {full, brief, "ESC until asked, then Y quits."};
     auto width = static_cast<size_t>(std::max(columns, 1));
     auto height = static_cast<size_t>(std::max(rows, 1));

@@ -1,4 +1,4 @@
-// The notice a terminal below 80 x 25 shows instead of the screen: what it
+// The notice a terminal below 80 x 24 shows instead of the screen: what it
 // lacks and how to leave, worded and wrapped to fit the terminal it is on.
 #pragma once
 
@@ -6,6 +6,10 @@
 #include <vector>
 
 namespace orventa::pc98 {
+
+// The screen's 25 rows less the banner row, which a terminal of 24 rows
+// leaves out.
+constexpr int MIN_TERMINAL_ROWS = 24;
 
 // The notice for a terminal of columns x rows, one string a terminal row,
 // none wider than columns and no more of them than rows. The way to quit

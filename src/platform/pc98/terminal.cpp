@@ -191,6 +191,7 @@ void stopTerminal() {
 
 void presentTerminal() {
     takeTerminalBack();
+    terminalBackend.renderer->setShortTerminalRow(layerState.shortTerminalRow);
     terminalBackend.renderer->present(layerState.vram, layerState.cursorOffset,
                                       layerState.cursorShown);
 }
@@ -214,6 +215,12 @@ KeyPress readTerminalKey() {
             press = terminalKeyPress(true, static_cast<uint32_t>(ch));
         } else if (typed) {
             press = terminalKeyPress(false, *typed);
+            // A character with no Shift-JIS form (an emoji, most of
+            // Unicode) cannot reach the system; the bell tells it was
+            // refused rather than lost.
+            if (!press && *typed >= 0x80) {
+                terminalBackend.renderer->ringBell();
+            }
         }
         if (press) {
             return *press;

@@ -1,5 +1,6 @@
 // Page 0 of text memory and the CRT state that goes with it: the hardware
-// cursor and the console's function-key row flag.
+// cursor, the console's function-key row flag and the row a short terminal
+// shows last.
 #include "platform/pc98/layer_state.h"
 
 namespace orventa::pc98 {
@@ -28,6 +29,10 @@ void showFunctionKeyRow() {
 
 bool functionKeyRowShown() {
     return layerState.functionKeyRowShown;
+}
+
+void setShortTerminalRow(int row) {
+    layerState.shortTerminalRow = row == VRAM_ROWS - 1 ? row : VRAM_ROWS;
 }
 
 } // namespace orventa::pc98

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <set>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orventa::dos {
 namespace {
@@ -226,6 +228,63 @@ TEST_F(WholeFiles, FilesCommittedTogetherAreAllOldOrAllNew) {
     DosFile* withMissing[] = {openWholeFile("A:\\PAIR1.DTA", "w"), nullptr};
     EXPECT_EQ(commitWholeFiles(withMissing), -1);
     EXPECT_EQ(hostNames(), std::set<std::string>{"PAIR1.DTA"});
+}
+
+// The replacing renames and directory syncs of a run, in order.
+class RecordingSeam : public FileSeam {
+  public:
+    int replaceHost(const char* oldHostPath, const char* newHostPath) override {
+        int rc = FileSeam::replaceHost(oldHostPath, newHostPath);
+        calls.push_back("replace " + std::filesystem::path(newHostPath).filename().string());
+        return rc;
+    }
+    int syncDirHost(const char* hostDir) override {
+        calls.push_back("sync " + std::string(hostDir));
+        return FileSeam::syncDirHost(hostDir);
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(WholeFiles, TheDirectoryIsSyncedAfterEachReplacingRename) {
+    makeDir("SUB");
+    RecordingSeam recording;
+    {
+        ScopedFileSeam installed(recording);
+        DosFile* one = openWholeFile("A:\\ONE.LST", "w");
+        ASSERT_NE(one, nullptr);
+        ASSERT_EQ(commitWholeFile(one), 0);
+        DosFile* pair[] = {openWholeFile("A:\\PAIR1.DTA", "w"), openWholeFile("A:\\PAIR2.DTA", "w"),
+                           openWholeFile("A:\\SUB\\PAIR3.DTA", "w")};
+        ASSERT_EQ(commitWholeFiles(pair), 0);
+    }
+    EXPECT_EQ(recording.calls,
+              (std::vector<std::string>{"replace ONE.LST", "sync " + root, "replace PAIR1.DTA",
+                                        "replace PAIR2.DTA", "replace PAIR3.DTA", "sync " + root,
+                                        "sync " + host("SUB")}));
+}
+
+// Writers killed after they made their temporaries: a listing removes those
+// whose process is gone, and keeps those of a live one, an old file moved
+// aside (the only copy while its new one is not in place) and names of others.
+TEST_F(WholeFiles, AListingRemovesTheTemporariesOfWritersThatAreGone) {
+    pid_t gone = fork();
+    if (gone == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = ".orventa-" + std::to_string(gone);
+    const std::string live = ".orventa-" + std::to_string(getppid());
+    makeDir("SONGS");
+    for (const std::string& name :
+         std::vector<std::string>{dead + "-0.tmp", dead + "-1.tmp", dead + "-2.old",
+                                  live + "-0.tmp", ".orventa-x-0.tmp", "SONG.MID"}) {
+        makeFile("SONGS/" + name, "bytes");
+    }
+    FindData found;
+    ASSERT_EQ(findFirst("A:\\SONGS\\*.*", 0, found), 0);
+    EXPECT_EQ(hostNames("SONGS"), (std::set<std::string>{dead + "-2.old", live + "-0.tmp",
+                                                         ".orventa-x-0.tmp", "SONG.MID"}));
 }
 
 } // namespace

@@ -92,9 +92,30 @@ TEST_F(RendererTest, SmallTerminalShowsTheNoticeUntilItGrows) {
     EXPECT_TRUE(renderer_->tooSmall());
     putText(1, 1, "hidden", 0xE1);
     std::string bytes = present();
-    EXPECT_NE(bytes.find("needs a terminal of 80 x 25"), std::string::npos);
+    EXPECT_NE(bytes.find("needs a terminal of 80 x 24"), std::string::npos);
     EXPECT_EQ(bytes.find("hidden"), std::string::npos);
     EXPECT_TRUE(present().empty());
+}
+
+// 24 rows: the function-key row in place of the banner row, and the banner
+// row back while a window reaches it; either change redraws one row.
+TEST_F(RendererTest, TerminalOfTwentyFourRowsShowsOneOfTheLastTwoRows) {
+    open(80, 24);
+    EXPECT_FALSE(renderer_->tooSmall());
+    putText(1, 24, "BANNER", 0xE1);
+    putText(1, 25, "FKEYS", 0xE1);
+    std::string bytes = present();
+    EXPECT_EQ(renderer_->cellsSentLastPresent(), VRAM_CELLS - VRAM_COLUMNS);
+    EXPECT_NE(bytes.find("FKEYS"), std::string::npos);
+    EXPECT_EQ(bytes.find("BANNER"), std::string::npos);
+
+    renderer_->setShortTerminalRow(24);
+    bytes = present();
+    EXPECT_NE(bytes.find("BANNER"), std::string::npos);
+    EXPECT_LE(renderer_->cellsSentLastPresent(), VRAM_COLUMNS);
+    renderer_->setShortTerminalRow(25);
+    EXPECT_NE(present().find("FKEYS"), std::string::npos);
+    EXPECT_LE(renderer_->cellsSentLastPresent(), VRAM_COLUMNS);
 }
 
 TEST_F(RendererTest, TerminalThatCannotPlaceTheCursorOrClearIsRefused) {
@@ -126,7 +147,9 @@ TEST_F(RendererTest, TerminalThatCannotPlaceTheCursorOrClearIsRefused) {
         } else {
             EXPECT_FALSE(renderer);
             EXPECT_EQ(message, "orventa: the terminal type " + std::string(type) +
-                                   " cannot draw a full screen (it lacks " + lacking + ")\n");
+                                   " cannot draw a full screen (it lacks " + lacking +
+                                   "); run it with TERM=xterm-256color or your terminal's own "
+                                   "type\n");
         }
     }
     std::filesystem::remove_all(terminfo);

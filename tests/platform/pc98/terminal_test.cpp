@@ -124,13 +124,15 @@ TEST_F(TerminalTest, TextFrameAndReverseVideoSitInTheirColumns) {
     EXPECT_EQ(lines[6].find("└───"), 9u);
     EXPECT_EQ(lines[10].find("♭ ♯ |"), 4u);
 
-    // Reverse is drawn black on the colour, from the first column on.
+    // White reverse is the terminal's reverse of its own colours, from the
+    // first column on; white text is in its default foreground.
     std::vector<std::string> styled = paneLines("-e");
     size_t text = styled[8].find("反転 REVERSE");
     ASSERT_NE(text, std::string::npos);
-    EXPECT_NE(styled[8].substr(0, text).find("\x1b[47m"), std::string::npos) << styled[8];
-    EXPECT_NE(styled[8].substr(0, text).find("\x1b[30m"), std::string::npos) << styled[8];
-    EXPECT_EQ(styled[1].find("\x1b[47m"), std::string::npos);
+    EXPECT_NE(styled[8].substr(0, text).find("\x1b[7m"), std::string::npos) << styled[8];
+    EXPECT_EQ(styled[8].substr(0, text).find("\x1b[30m"), std::string::npos) << styled[8];
+    EXPECT_EQ(styled[1].find("\x1b[7m"), std::string::npos);
+    EXPECT_EQ(styled[1].find("\x1b[37m"), std::string::npos);
 }
 
 TEST_F(TerminalTest, KeysArriveAsPc98KeyCodes) {
@@ -187,9 +189,20 @@ TEST_F(TerminalTest, TypedJapaneseReachesTheConsoleAsShiftJis) {
     EXPECT_TRUE(waitFor(3, "bytes 93 FA 61")) << pane();
 }
 
+// A character with no Shift-JIS form gives the bell and no byte.
+TEST_F(TerminalTest, TypedCharacterWithoutShiftJisRingsTheBell) {
+    EXPECT_EQ(shellOutput(tmux() + " display-message -p '#{window_bell_flag}'"), "0\n");
+    sendKeys("F1");
+    sendKeys("-l '\xF0\x9F\x98\x80"
+             "a'"); // U+1F600, then a
+    sendKeys("Enter");
+    EXPECT_TRUE(waitFor(3, "bytes 61")) << pane();
+    EXPECT_EQ(shellOutput(tmux() + " display-message -p '#{window_bell_flag}'"), "1\n");
+}
+
 TEST_F(TerminalTest, SmallTerminalShowsANoticeKeysStillCountAndTheScreenComesBack) {
     shellOutput(tmux() + " resize-window -x 70 -y 30");
-    EXPECT_TRUE(waitFor(5, "needs a terminal of 80 x 25 (this one is 70 x 30). Enlarge it,"))
+    EXPECT_TRUE(waitFor(5, "needs a terminal of 80 x 24 (this one is 70 x 30). Enlarge it,"))
         << pane();
     EXPECT_EQ(paneLines()[1], "or press ESC until asked, then Y to quit.");
     EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();
@@ -210,7 +223,7 @@ TEST_F(TerminalTest, AScreenPresentedWithoutKeyReadsComesBackWhenTheTerminalGrow
     sendKeys("F2");
     ASSERT_TRUE(waitFor(5, "tick")) << pane();
     shellOutput(tmux() + " resize-window -x 70 -y 30");
-    EXPECT_TRUE(waitFor(5, "needs a terminal of 80 x 25")) << pane();
+    EXPECT_TRUE(waitFor(5, "needs a terminal of 80 x 24")) << pane();
     shellOutput(tmux() + " resize-window -x 80 -y 25");
     EXPECT_TRUE(waitFor(5, "frame")) << pane();
     EXPECT_TRUE(waitFor(5, "tick")) << pane();
@@ -306,8 +319,9 @@ TEST_F(TmuxTest, ALostTerminalEndsTheProgramWithItsOwnCode) {
 TEST_F(TmuxTest, TerminalThatCannotPlaceTheCursorIsRefusedAndLeftAsItWas) {
     startProbe("TERM=dumb");
     EXPECT_TRUE(waitFor(5, "ended 2, terminal modes same")) << pane();
-    EXPECT_NE(pane().find("orventa: the terminal type dumb cannot draw a full screen (it lacks cup "
-                          "and clear)"),
+    // -J: the message is longer than the pane is wide.
+    EXPECT_NE(pane("-J").find("orventa: the terminal type dumb cannot draw a full screen (it lacks "
+                              "cup and clear); run it with TERM=xterm-256color"),
               std::string::npos)
         << pane();
     EXPECT_EQ(pane().find("frame"), std::string::npos) << pane();

@@ -1,0 +1,13 @@
+// Ballade-family songs (.SNG) as Standard MIDI files.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orventa::convert {
+
+// The song as an SMF, or nullopt with a one-line reason in errorText.
+std::optional<std::string> convertSng(std::string_view bytes, std::string& errorText);
+
+} // namespace orventa::convert

@@ -1,0 +1,134 @@
+// The synthesizer that times the song renders as the clock goes, a few
+// frames at a time; a stall is skipped rather than caught up, so that it
+// never sends a burst of notes.
+#include "player/port_play.h"
+
+#include "contract/player_codes.h"
+#include "player/midi_port.h"
+#include "player/player.h"
+#include "player/synth_playback.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+namespace orventa::player {
+namespace {
+
+// How often the clock is read.
+constexpr auto TIMING_STEP = std::chrono::microseconds(250);
+// Lag beyond this is a stall: a suspended machine, a starved thread.
+constexpr long long STALL_FRAMES = PORT_TIMING_RATE / 50;
+constexpr int BLOCK_FRAMES = 256;
+// The signals that end the program while a port plays: the port is
+// released before the signal does what it did.
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+volatile std::sig_atomic_t endingSignal = 0;
+
+void onEndingSignal(int sig) {
+    endingSignal = sig;
+}
+
+// Catches the ending signals while it lives; a signal caught is raised again
+// as the program had it when this goes.
+class EndingSignals {
+  public:
+    EndingSignals() {
+        endingSignal = 0;
+        struct sigaction catcher {};
+        catcher.sa_handler = onEndingSignal;
+        sigemptyset(&catcher.sa_mask);
+        for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
+            sigaction(ENDING_SIGNALS[i], nullptr, &saved[i]);
+            if (saved[i].sa_handler != SIG_IGN) {
+                sigaction(ENDING_SIGNALS[i], &catcher, nullptr);
+            }
+        }
+    }
+    ~EndingSignals() {
+        for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
+            sigaction(ENDING_SIGNALS[i], &saved[i], nullptr);
+        }
+        if (endingSignal != 0) {
+            raise(endingSignal);
+        }
+    }
+    EndingSignals(const EndingSignals&) = delete;
+    EndingSignals& operator=(const EndingSignals&) = delete;
+
+  private:
+    std::array<struct sigaction, std::size(ENDING_SIGNALS)> saved{};
+};
+
+void timeByClock(SongPlayback& playback, const std::atomic<bool>& stopped) {
+    std::array<int16_t, BLOCK_FRAMES * 2> block;
+    auto start = std::chrono::steady_clock::now();
+    long long frames = 0;
+    while (!stopped.load() && endingSignal == 0 && !playback.songEnded()) {
+        auto now = std::chrono::steady_clock::now();
+        long long due = std::chrono::duration_cast<std::chrono::microseconds>(now - start).count() *
+                        PORT_TIMING_RATE / 1000000;
+        if (due - frames > STALL_FRAMES) {
+            frames = due;
+        }
+        while (frames < due) {
+            int step = static_cast<int>(std::min<long long>(due - frames, BLOCK_FRAMES));
+            playback.render(block.data(), step);
+            frames += step;
+        }
+        std::this_thread::sleep_for(TIMING_STEP);
+    }
+}
+
+int playToPort(SongPlayback& playback, MidiPort& port, const PlayerSwitches& switches, double gain,
+               const SongWatch& watch) {
+    port.sendReset(switches, resetPauseMs(std::getenv("ORVENTA_MIDI_RESET_MS")));
+    if (gain < GAIN_DEFAULT) {
+        port.setVolume(gain);
+    }
+    std::atomic<bool> stopped{false};
+    playback.startRendering();
+    int code = PLAYED;
+    if (!watch) {
+        timeByClock(playback, stopped);
+    } else {
+        std::atomic<bool> done{false};
+        std::thread timer([&] {
+            timeByClock(playback, stopped);
+            done = true;
+        });
+        code = watch(playback, [&] { return done.load() || endingSignal != 0; });
+        stopped = true;
+        timer.join();
+    }
+    playback.stop();
+    port.releaseAll();
+    return code;
+}
+
+} // namespace
+
+int playSongToPort(std::string_view wanted, std::string_view smfBytes, const SmfInfo& info,
+                   const PlayerSwitches& switches, double gain, const SongWatch& watch,
+                   std::string& outputName, std::string& errorText) {
+    // Raised only once the port is closed: the close waits until what was
+    // sent has left.
+    EndingSignals signals;
+    MidiPort port;
+    if (port.open(wanted, errorText) != 0) {
+        return NO_OUTPUT;
+    }
+    outputName = "midi:" + port.name();
+    SongPlayback playback;
+    int opened = playback.openForPort(port, smfBytes, info, switches, errorText);
+    if (opened != 0) {
+        return opened;
+    }
+    return playToPort(playback, port, switches, gain, watch);
+}
+
+} // namespace orventa::player
