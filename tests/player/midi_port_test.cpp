@@ -1,6 +1,7 @@
 // What goes to a MIDI port, without one: naming a port, the reset, the
 // bytes of each event and what a stop sends.
 #include "player/midi_port.h"
+#include "player/player.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,35 @@ TEST(MidiPortTest, TheModeSwitchesChooseTheReset) {
     EXPECT_EQ(resetSysex(switches), (MidiMessage{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}));
     switches.sendReset = false;
     EXPECT_TRUE(resetSysex(switches).empty());
+}
+
+TEST(MidiPortTest, ResetsInTheSongAreKnownWhateverTheDevice) {
+    struct Case {
+        MidiMessage sysex;
+        bool reset;
+    };
+    const Case cases[] = {
+        {{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}, true},                                // GM On
+        {{0xF0, 0x7E, 0x10, 0x09, 0x03, 0xF7}, true},                                // GM2 On
+        {{0xF0, 0x41, 0x11, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7}, true},  // GS
+        {{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}, true},              // XG
+        {{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x01, 0x30, 0x04, 0x0B, 0xF7}, false}, // reverb
+        {{0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x00, 0x40, 0xF7}, false}, // master volume
+        {{0xF0, 0x7E, 0xF7}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sysex.size());
+        EXPECT_EQ(isModuleReset(c.sysex), c.reset);
+    }
+}
+
+TEST(MidiPortTest, TheVolumeKeysGainIsMasterVolumeFullFromTheDefaultOn) {
+    EXPECT_EQ(masterVolumeSysex(GAIN_DEFAULT),
+              (MidiMessage{0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x7F, 0x7F, 0xF7}));
+    EXPECT_EQ(masterVolumeSysex(2.0), masterVolumeSysex(GAIN_DEFAULT));
+    EXPECT_EQ(masterVolumeSysex(GAIN_DEFAULT / 2),
+              (MidiMessage{0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x00, 0x40, 0xF7}));
+    EXPECT_EQ(masterVolumeSysex(0), (MidiMessage{0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x00, 0x00, 0xF7}));
 }
 
 TEST(MidiPortTest, TheResetPauseComesFromItsVariableWithinBounds) {

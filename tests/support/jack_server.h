@@ -5,6 +5,9 @@
 // Header-only, for tests and benchmarks.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -12,7 +15,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <jack/jack.h>
-#include <mutex>
 #include <rtmidi/RtMidi.h>
 #include <string>
 #include <sys/prctl.h>
@@ -127,10 +129,13 @@ struct ReceivedMidi {
 };
 
 // The input port "orventa-receiver:in" on the default JACK server; SysEx
-// is kept, clock and active sensing are not.
+// is kept, clock and active sensing are not. JACK's thread never waits for
+// the test's: what arrives goes into slots published by a count.
 class MidiReceiver {
   public:
     static constexpr const char* PORT_NAME = "orventa-receiver:in";
+    static constexpr std::size_t SLOTS = 4096;
+    static constexpr std::size_t BYTES_MAX = 32;
 
     MidiReceiver() : in(RtMidi::UNIX_JACK, "orventa-receiver") {
         in.ignoreTypes(false, true, true);
@@ -138,36 +143,53 @@ class MidiReceiver {
         in.openVirtualPort("in");
     }
 
-    std::vector<ReceivedMidi> received() {
-        std::lock_guard lock(guard);
+    std::vector<ReceivedMidi> received() const {
+        std::vector<ReceivedMidi> messages;
+        std::size_t count = filled.load(std::memory_order_acquire);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Slot& slot = slots[i];
+            messages.push_back({slot.ms, {slot.bytes.begin(), slot.bytes.begin() + slot.size}});
+        }
         return messages;
     }
 
     // Whether count messages have come within timeoutMs.
-    bool waitFor(std::size_t count, int timeoutMs = 5000) {
+    bool waitFor(std::size_t count, int timeoutMs = 5000) const {
         for (int waited = 0; waited < timeoutMs; waited += 5) {
-            if (received().size() >= count) {
+            if (filled.load() >= count) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return received().size() >= count;
+        return filled.load() >= count;
     }
 
   private:
+    struct Slot {
+        double ms;
+        std::array<uint8_t, BYTES_MAX> bytes;
+        std::size_t size;
+    };
+
     static void onMessage(double, std::vector<unsigned char>* message, void* data) {
         auto* self = static_cast<MidiReceiver*>(data);
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                              self->opened)
-                        .count();
-        std::lock_guard lock(self->guard);
-        self->messages.push_back({ms, {message->begin(), message->end()}});
+        std::size_t count = self->filled.load(std::memory_order_relaxed);
+        if (count == SLOTS) {
+            return;
+        }
+        Slot& slot = self->slots[count];
+        slot.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                            self->opened)
+                      .count();
+        slot.size = std::min(message->size(), BYTES_MAX);
+        std::copy_n(message->begin(), slot.size, slot.bytes.begin());
+        self->filled.store(count + 1, std::memory_order_release);
     }
 
     std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
+    std::vector<Slot> slots = std::vector<Slot>(SLOTS);
+    std::atomic<std::size_t> filled{0};
     RtMidiIn in;
-    std::mutex guard;
-    std::vector<ReceivedMidi> messages;
 };
 
 } // namespace orventa::test
