@@ -179,6 +179,20 @@ TEST_F(MidiScreenTest, PauseSeekAndVolumeGoOnAsTheSongWouldWithNothingLeftSoundi
     expectNext(controllersOff());
 }
 
+TEST_F(MidiStopTest, PortsListsWhatAPortCanNameAndWhatIsMissingWhenThereIsNone) {
+    LauncherRun listed = run("--ports", "JACK_DEFAULT_SERVER=" + jack.name);
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_NE(listed.output.find("orventa-receiver:in (JACK)\n"), std::string::npos)
+        << listed.output;
+    if (access("/dev/snd/seq", F_OK) == 0) {
+        GTEST_SKIP() << "this machine has an ALSA sequencer";
+    }
+    LauncherRun none = run("--ports", "JACK_DEFAULT_SERVER=orventa-none-" + jack.name);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.output,
+              "orventa: no MIDI output port: no ALSA sequencer (/dev/snd/seq), no JACK server\n");
+}
+
 TEST_F(MidiStopTest, ASignalThatEndsTheProgramLeavesTheModuleQuiet) {
     std::string command = "cd " + (root / "drive").string() + " && exec env -u TMP -u TEMP " +
                           env() + " ORVENTA_SCREEN=headless " + (root / "bin/orventa").string() +
