@@ -8,6 +8,7 @@
 #include "platform/dos/dos.h"
 #include "player/player.h"
 #include "player/player_switches.h"
+#include "player/smf_builder.h"
 #include "support/jack_server.h"
 
 #include <algorithm>
@@ -27,33 +28,13 @@ constexpr int NOTES = 200;
 constexpr int SPACING_MS = 50;
 constexpr int PERIOD_FRAMES = 32;
 
-void putVarLength(std::string& out, uint32_t value) {
-    char bytes[5];
-    int n = 0;
-    bytes[n++] = static_cast<char>(value & 0x7F);
-    while ((value >>= 7) != 0) {
-        bytes[n++] = static_cast<char>(0x80 | (value & 0x7F));
-    }
-    while (n > 0) {
-        out += bytes[--n];
-    }
-}
-
 // 96 ticks a quarter at 480000 microseconds a quarter: 5 ms a tick.
 std::string timingSong() {
-    std::string track("\x00\xFF\x51\x03\x07\x53\x00", 7);
+    std::vector<testing::Note> notes;
     for (int i = 0; i < NOTES; ++i) {
-        putVarLength(track, i == 0 ? 0 : 5);
-        track += std::string("\x90\x3C\x64", 3);
-        putVarLength(track, 5);
-        track += std::string("\x80\x3C\x00", 3);
+        notes.push_back({0, 60, static_cast<uint32_t>(i * SPACING_MS / 5), 5});
     }
-    track += std::string("\x00\xFF\x2F\x00", 4);
-    std::string smf("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk", 18);
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        smf += static_cast<char>(track.size() >> shift & 0xFF);
-    }
-    return smf + track;
+    return testing::smfWith(notes, "Timing", 480000);
 }
 
 struct Deviation {

@@ -8,6 +8,7 @@
 #include "player/player.h"
 #include "player/synth_playback.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>

@@ -40,6 +40,18 @@ inline std::string endsWith(ExitCode code) {
     return std::to_string(exitValue(code));
 }
 
+// The elapsed seconds the player's screen shows in a captured pane, -1 when
+// it shows none.
+inline int elapsedShownIn(const std::string& pane) {
+    const std::string label = "演奏時間：";
+    std::size_t at = pane.find(label);
+    if (at == std::string::npos) {
+        return -1;
+    }
+    at += label.size();
+    return std::stoi(pane.substr(at, 2)) * 60 + std::stoi(pane.substr(at + 3, 2));
+}
+
 struct LauncherRun {
     int exitCode = -1;
     std::string output; // stdout and stderr

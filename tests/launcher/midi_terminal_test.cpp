@@ -21,21 +21,11 @@ using namespace testing;
 using Bytes = std::vector<uint8_t>;
 using Messages = std::vector<Bytes>;
 
-constexpr int CHANNELS = 16;
 const Bytes GS_RESET = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
 // What the song sets at its start: channel 1's volume, channel 4's pan.
 const Messages SONG_CONTROLLERS = {{0xB0, 7, 90}, {0xB3, 10, 30}};
 const Messages NOTES_ON = {{0x90, 62, 100}, {0x93, 69, 100}};
 const Messages NOTES_OFF = {{0x80, 62, 0}, {0x83, 69, 0}};
-
-Messages controllersOff() {
-    Messages messages;
-    for (uint8_t channel = 0; channel < CHANNELS; ++channel) {
-        messages.push_back({static_cast<uint8_t>(0xB0 | channel), 120, 0});
-        messages.push_back({static_cast<uint8_t>(0xB0 | channel), 121, 0});
-    }
-    return messages;
-}
 
 // One message a line in hex, so that a failure shows where they part.
 std::string hexOf(const Messages& messages) {
@@ -128,16 +118,7 @@ class MidiScreenTest : public MidiStopTest {
         MidiStopTest::TearDown();
     }
 
-    // The elapsed seconds the screen shows, -1 when it shows none.
-    int elapsedShown() const {
-        std::string pane = terminal.pane();
-        std::size_t at = pane.find("演奏時間：");
-        if (at == std::string::npos) {
-            return -1;
-        }
-        at += std::string("演奏時間：").size();
-        return std::stoi(pane.substr(at, 2)) * 60 + std::stoi(pane.substr(at + 3, 2));
-    }
+    int elapsedShown() const { return elapsedShownIn(terminal.pane()); }
 
     test::TmuxSession terminal{"orventa-midi"};
 };
@@ -148,7 +129,7 @@ TEST_F(MidiScreenTest, EscLeavesTheModuleQuietAndTheLogNamesThePort) {
     expectSounding();
     terminal.sendKeys("Escape");
     ASSERT_TRUE(terminal.waitFor("ended 0, terminal modes same"));
-    expectNext(joined({NOTES_OFF, controllersOff()}));
+    expectNext(joined({NOTES_OFF, test::controllersOff()}));
     std::vector<std::string> player = playerLog();
     ASSERT_EQ(player.size(), 1u);
     EXPECT_TRUE(player[0].starts_with("2\t")) << player[0];
@@ -163,20 +144,20 @@ TEST_F(MidiScreenTest, PauseSeekAndVolumeGoOnAsTheSongWouldWithNothingLeftSoundi
     terminal.sendKeys("Down");
     expectNext({softer});
     terminal.sendKeys("p");
-    expectNext(joined({NOTES_OFF, controllersOff()}));
+    expectNext(joined({NOTES_OFF, test::controllersOff()}));
     terminal.sendKeys("p");
     expectNext(SONG_CONTROLLERS);
     terminal.sendKeys("Right");
-    expectNext(joined({controllersOff(), SONG_CONTROLLERS}));
+    expectNext(joined({test::controllersOff(), SONG_CONTROLLERS}));
     for (int i = 0; i < 100 && elapsedShown() < 11; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_GE(elapsedShown(), 11);
     terminal.sendKeys("Left");
-    expectNext(joined({controllersOff(), SONG_CONTROLLERS}));
+    expectNext(joined({test::controllersOff(), SONG_CONTROLLERS}));
     terminal.sendKeys("Escape");
     ASSERT_TRUE(terminal.waitFor("ended 0, terminal modes same"));
-    expectNext(controllersOff());
+    expectNext(test::controllersOff());
 }
 
 TEST_F(MidiStopTest, PortsListsWhatAPortCanNameAndWhatIsMissingWhenThereIsNone) {
@@ -208,7 +189,7 @@ TEST_F(MidiStopTest, ASignalThatEndsTheProgramLeavesTheModuleQuiet) {
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-    expectNext(joined({NOTES_OFF, controllersOff()}));
+    expectNext(joined({NOTES_OFF, test::controllersOff()}));
 }
 
 } // namespace

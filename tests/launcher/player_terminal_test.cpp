@@ -37,16 +37,7 @@ class PlayerTerminalTest : public LauncherFixture {
             (root / "bin/orventa").string());
     }
     bool waitFor(const std::string& text) { return terminal.waitFor(text); }
-    // The elapsed seconds the screen shows, -1 when it shows none.
-    int elapsedShown() const {
-        std::string pane = terminal.pane();
-        std::size_t at = pane.find("演奏時間：");
-        if (at == std::string::npos) {
-            return -1;
-        }
-        at += std::string("演奏時間：").size();
-        return std::stoi(pane.substr(at, 2)) * 60 + std::stoi(pane.substr(at + 3, 2));
-    }
+    int elapsedShown() const { return elapsedShownIn(terminal.pane()); }
     bool waitForElapsed(int atLeast) const {
         for (int i = 0; i < 400; ++i) {
             if (elapsedShown() >= atLeast) {

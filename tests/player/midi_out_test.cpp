@@ -24,15 +24,6 @@ constexpr double TOLERANCE_MS = 10; // timing proper is the benchmark's
 const MidiMessage GS_RESET = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
 const MidiMessage GM_SYSTEM_ON = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
 
-std::vector<MidiMessage> controllersOff() {
-    std::vector<MidiMessage> messages;
-    for (uint8_t channel = 0; channel < CHANNELS; ++channel) {
-        messages.push_back({static_cast<uint8_t>(0xB0 | channel), 120, 0});
-        messages.push_back({static_cast<uint8_t>(0xB0 | channel), 121, 0});
-    }
-    return messages;
-}
-
 std::vector<MidiMessage> bytesOf(const std::vector<test::ReceivedMidi>& received) {
     std::vector<MidiMessage> bytes;
     for (const test::ReceivedMidi& message : received) {
@@ -95,7 +86,7 @@ TEST_F(MidiOutTest, TheResetThenTheNotesWithTheSwitchesAtTheirTimes) {
                                  {0x89, 36, 0}}) {
             expected.push_back(note);
         }
-        for (const MidiMessage& off : controllersOff()) {
+        for (const MidiMessage& off : test::controllersOff()) {
             expected.push_back(off);
         }
         ASSERT_TRUE(receiver->waitFor(expected.size()));

@@ -128,6 +128,17 @@ struct ReceivedMidi {
     std::vector<uint8_t> bytes;
 };
 
+// What every stop ends with: All Sound Off and Reset All Controllers on
+// each channel in turn.
+inline std::vector<std::vector<uint8_t>> controllersOff() {
+    std::vector<std::vector<uint8_t>> messages;
+    for (uint8_t channel = 0; channel < 16; ++channel) {
+        messages.push_back({static_cast<uint8_t>(0xB0 | channel), 120, 0});
+        messages.push_back({static_cast<uint8_t>(0xB0 | channel), 121, 0});
+    }
+    return messages;
+}
+
 // The input port "orventa-receiver:in" on the default JACK server; SysEx
 // is kept, clock and active sensing are not. JACK's thread never waits for
 // the test's: what arrives goes into slots published by a count.
