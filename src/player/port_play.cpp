@@ -65,10 +65,19 @@ class EndingSignals {
     std::array<struct sigaction, std::size(ENDING_SIGNALS)> saved{};
 };
 
-void timeByClock(SongPlayback& playback, const std::atomic<bool>& stopped) {
+// tickSeconds is the length of the song's first tick as it plays.
+void timeByClock(SongPlayback& playback, double tickSeconds, const std::atomic<bool>& stopped) {
     std::array<int16_t, BLOCK_FRAMES * 2> block;
+    // The file player reads the song in its first step: taken before the
+    // clock starts, the reading delays the first events no more than the
+    // rest, and a long song's start comes in time rather than in a burst.
+    playback.render(block.data(), 1);
+    long long frames = 1;
+    // It rounds its place to the nearest tick, and so sends every event
+    // half a tick early but those of that first step: the clock starts half
+    // a tick later to keep them in step.
+    std::this_thread::sleep_for(std::chrono::duration<double>(tickSeconds / 2));
     auto start = std::chrono::steady_clock::now();
-    long long frames = 0;
     while (!stopped.load() && endingSignal == 0 && !playback.songEnded()) {
         auto now = std::chrono::steady_clock::now();
         long long due = std::chrono::duration_cast<std::chrono::microseconds>(now - start).count() *
@@ -85,21 +94,22 @@ void timeByClock(SongPlayback& playback, const std::atomic<bool>& stopped) {
     }
 }
 
-int playToPort(SongPlayback& playback, MidiPort& port, const PlayerSwitches& switches, double gain,
-               const SongWatch& watch) {
+int playToPort(SongPlayback& playback, MidiPort& port, const SmfInfo& info,
+               const PlayerSwitches& switches, double gain, const SongWatch& watch) {
     port.sendReset(switches, resetPauseMs(std::getenv("ORVENTA_MIDI_RESET_MS")));
     if (gain < GAIN_DEFAULT) {
         port.setVolume(gain);
     }
     std::atomic<bool> stopped{false};
+    const double tickSeconds = secondsAt(info, 1) / tempoFactor(switches);
     playback.startRendering();
     int code = PLAYED;
     if (!watch) {
-        timeByClock(playback, stopped);
+        timeByClock(playback, tickSeconds, stopped);
     } else {
         std::atomic<bool> done{false};
         std::thread timer([&] {
-            timeByClock(playback, stopped);
+            timeByClock(playback, tickSeconds, stopped);
             done = true;
         });
         code = watch(playback, [&] { return done.load() || endingSignal != 0; });
@@ -129,7 +139,7 @@ int playSongToPort(std::string_view wanted, std::string_view smfBytes, const Smf
     if (opened != 0) {
         return opened;
     }
-    return playToPort(playback, port, switches, gain, watch);
+    return playToPort(playback, port, info, switches, gain, watch);
 }
 
 } // namespace orventa::player

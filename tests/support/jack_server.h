@@ -67,8 +67,9 @@ class JackServer {
             int devNull = ::open("/dev/null", O_WRONLY);
             dup2(devNull, STDOUT_FILENO);
             dup2(devNull, STDERR_FILENO);
-            execl(jackd.c_str(), "jackd", "-n", name.c_str(), "-d", "dummy", "-r", rateText.c_str(),
-                  "-p", periodText.c_str(), static_cast<char*>(nullptr));
+            // A loaded machine must not make the server drop a slow client.
+            execl(jackd.c_str(), "jackd", "-n", name.c_str(), "-t", "10000", "-d", "dummy", "-r",
+                  rateText.c_str(), "-p", periodText.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         if (pid < 0 || !waitReady()) {
