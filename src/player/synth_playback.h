@@ -1,10 +1,11 @@
 // One song on one FluidSynth synthesizer: its MIDI file player, and the
 // playback callback through which every event passes on its way to the
 // synthesizer or a MIDI port, where the mute mask, the channel map and the
-// key transpose are applied. Tempo, fast forward and repeat use the file player's own
-// calls. The song's bytes are never rewritten. Pause, seek and gain are
-// asked from any thread and done by the thread that renders, between two
-// blocks, so that the notes it silences are those it knows to sound.
+// key transpose are applied. Tempo, fast forward and repeat use the file
+// player's own calls. The song's bytes are never rewritten. Pause, seek and
+// gain are asked from any thread and done by the thread that renders,
+// between two blocks, so that the notes it silences are those it knows to
+// sound.
 #pragma once
 
 #include "player/event_routing.h"
