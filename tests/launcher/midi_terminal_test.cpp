@@ -128,7 +128,7 @@ TEST_F(MidiScreenTest, EscLeavesTheModuleQuietAndTheLogNamesThePort) {
     EXPECT_TRUE(terminal.waitFor("midi:orventa-receiver:in (JACK)"));
     expectSounding();
     terminal.sendKeys("Escape");
-    ASSERT_TRUE(terminal.waitFor("ended 0, terminal modes same"));
+    ASSERT_TRUE(terminal.waitFor("ended 0, terminal modes same")) << terminal.pane();
     expectNext(joined({NOTES_OFF, test::controllersOff()}));
     std::vector<std::string> player = playerLog();
     ASSERT_EQ(player.size(), 1u);
@@ -156,7 +156,7 @@ TEST_F(MidiScreenTest, PauseSeekAndVolumeGoOnAsTheSongWouldWithNothingLeftSoundi
     terminal.sendKeys("Left");
     expectNext(joined({test::controllersOff(), SONG_CONTROLLERS}));
     terminal.sendKeys("Escape");
-    ASSERT_TRUE(terminal.waitFor("ended 0, terminal modes same"));
+    ASSERT_TRUE(terminal.waitFor("ended 0, terminal modes same")) << terminal.pane();
     expectNext(test::controllersOff());
 }
 

@@ -68,7 +68,7 @@ class JackServer {
             dup2(devNull, STDOUT_FILENO);
             dup2(devNull, STDERR_FILENO);
             // A loaded machine must not make the server drop a slow client.
-            execl(jackd.c_str(), "jackd", "-n", name.c_str(), "-t", "10000", "-d", "dummy", "-r",
+            execl(jackd.c_str(), "jackd", "-n", name.c_str(), "-t", "2000", "-d", "dummy", "-r",
                   rateText.c_str(), "-p", periodText.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
