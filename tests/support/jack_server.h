@@ -50,8 +50,12 @@ class JackServer {
   public:
     static constexpr int SAMPLE_RATE = 48000;
 
-    explicit JackServer(int periodFrames = 32)
-        : name("orventa-test-" + std::to_string(getpid())), period(periodFrames) {
+    // JACK keeps at most SLOTS servers in its registry, and frees the entry
+    // of one that died unstopped only when a server of the same name starts:
+    // the names are taken from that many, the first free one.
+    static constexpr int SLOTS = 8;
+
+    explicit JackServer(int periodFrames = 32) : period(periodFrames) {
         jack_set_error_function(quietJack);
         jack_set_info_function(quietJack);
         std::string jackd = jackdPath();
@@ -59,24 +63,18 @@ class JackServer {
             whyNot = "jackd is not installed (Debian's jackd2)";
             return;
         }
-        std::string periodText = std::to_string(period);
-        std::string rateText = std::to_string(SAMPLE_RATE);
-        pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            int devNull = ::open("/dev/null", O_WRONLY);
-            dup2(devNull, STDOUT_FILENO);
-            dup2(devNull, STDERR_FILENO);
-            // A loaded machine must not make the server drop a slow client.
-            execl(jackd.c_str(), "jackd", "-n", name.c_str(), "-t", "2000", "-d", "dummy", "-r",
-                  rateText.c_str(), "-p", periodText.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+        for (int slot = 0; slot < SLOTS; ++slot) {
+            name = "orventa-test-" + std::to_string(slot);
+            if (start(jackd)) {
+                setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+                return;
+            }
+            if (pid > 0) {
+                whyNot = "jackd " + name + " did not start";
+                return;
+            }
         }
-        if (pid < 0 || !waitReady()) {
-            whyNot = "jackd " + name + " did not start";
-            return;
-        }
-        setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+        whyNot = "jackd did not start: JACK's " + std::to_string(SLOTS) + " servers are in use";
     }
 
     ~JackServer() {
@@ -98,20 +96,56 @@ class JackServer {
     std::string whyNot; // empty while it runs
 
   private:
+    // Whether the server runs; pid stays -1 when it ended at once (its name
+    // is taken).
+    bool start(const std::string& jackd) {
+        if (answers()) {
+            return false; // another's
+        }
+        std::string periodText = std::to_string(period);
+        std::string rateText = std::to_string(SAMPLE_RATE);
+        pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            int devNull = ::open("/dev/null", O_WRONLY);
+            dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+            // A loaded machine must not make the server drop a slow client.
+            execl(jackd.c_str(), "jackd", "-n", name.c_str(), "-t", "2000", "-d", "dummy", "-r",
+                  rateText.c_str(), "-p", periodText.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return pid > 0 && waitReady();
+    }
+
+    bool answers() const {
+        jack_status_t status{};
+        jack_client_t* client = jack_client_open(
+            "orventa-test-wait", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+            &status, name.c_str());
+        if (client != nullptr) {
+            jack_client_close(client);
+        }
+        return client != nullptr;
+    }
+
+    bool ended() {
+        int state = 0;
+        if (waitpid(pid, &state, WNOHANG) == pid) {
+            pid = -1;
+        }
+        return pid == -1;
+    }
+
+    // A server of that name that answers must be this one: another's makes
+    // this one end.
     bool waitReady() {
         for (int i = 0; i < 500; ++i) {
-            jack_status_t status{};
-            jack_client_t* client =
-                jack_client_open("orventa-test-wait",
-                                 static_cast<jack_options_t>(JackNoStartServer | JackServerName),
-                                 &status, name.c_str());
-            if (client != nullptr) {
-                jack_client_close(client);
-                return true;
+            if (answers()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return !ended();
             }
-            int state = 0;
-            if (waitpid(pid, &state, WNOHANG) == pid) {
-                pid = -1;
+            if (ended()) {
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
