@@ -5,6 +5,7 @@
 #include "launcher/launcher.h"
 
 #include "contract/exit_codes.h"
+#include "contract/key_scripts.h"
 #include "contract/play_files.h"
 #include "contract/player_codes.h"
 #include "launcher/batch_interpreter.h"
