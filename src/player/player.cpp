@@ -13,6 +13,7 @@
 #include "player/player_switches.h"
 #include "player/smf_file.h"
 #include "player/synth_playback.h"
+#include "player/synthesizer.h"
 #include "player/wav_file.h"
 
 #include <algorithm>
@@ -65,6 +66,9 @@ PlayState& playState() {
     static PlayState state;
     return state;
 }
+
+// The synthesizer of the PlaySession that lives, if one does.
+Synthesizer* sessionSynthesizer = nullptr;
 
 // A song ready for the synthesizer: the SMF's bytes (the SMF part of the
 // file, or its conversion) and the title the screen shows.
@@ -277,9 +281,10 @@ int playToWav(SongPlayback& playback, const AudioChoice& audio, const PlayerSwit
 }
 
 // Opens the driver ORVENTA_AUDIO names, or the first desktop driver that
-// opens; its name, or empty with the line said.
-std::string openAudioDriver(SongPlayback& playback, const AudioChoice& audio,
-                            const std::string& dosPath) {
+// opens; its name, or empty with the line said. The driver the song before
+// played on is kept while it is one of those.
+std::string openAudioDriver(SongPlayback& playback, Synthesizer& synthesizer,
+                            const AudioChoice& audio, const std::string& dosPath) {
     // Trying JACK must not start a server of its own.
     setenv("JACK_NO_START_SERVER", "1", 0);
     std::vector<std::string> installed = installedAudioDrivers();
@@ -289,6 +294,11 @@ std::string openAudioDriver(SongPlayback& playback, const AudioChoice& audio,
                          ", which is no audio driver of this FluidSynth (it has " +
                          joined(installed, ", ") + ")");
         return {};
+    }
+    const std::string& kept = synthesizer.driverName();
+    if (std::find(tried.begin(), tried.end(), kept) != tried.end() &&
+        synthesizer.driverDevice() == audio.device) {
+        tried = {kept};
     }
     for (const std::string& driverName : tried) {
         if (playback.startWithAudioDriver(driverName, audio.device) == 0) {
@@ -304,11 +314,11 @@ std::string openAudioDriver(SongPlayback& playback, const AudioChoice& audio,
     return {};
 }
 
-int playLive(SongPlayback& playback, const AudioChoice& audio, const PlayerSwitches& switches,
-             NowPlayingText& text, const std::string& dosPath) {
+int playLive(SongPlayback& playback, Synthesizer& synthesizer, const AudioChoice& audio,
+             const PlayerSwitches& switches, NowPlayingText& text, const std::string& dosPath) {
     bool watched = interactive(audio, switches);
     if (audio.output != AudioOutput::Null) {
-        text.outputName = openAudioDriver(playback, audio, dosPath);
+        text.outputName = openAudioDriver(playback, synthesizer, audio, dosPath);
         if (text.outputName.empty()) {
             return NO_OUTPUT;
         }
@@ -365,8 +375,8 @@ int prepareSong(const std::string& dosPath, PreparedSong& song) {
 }
 
 // driverName gets the audio driver that played, if one did.
-int playSong(const std::string& dosPath, const PlayerSwitches& switches, const AudioChoice& audio,
-             std::string& driverName) {
+int playSong(Synthesizer& synthesizer, const std::string& dosPath, const PlayerSwitches& switches,
+             const AudioChoice& audio, std::string& driverName) {
     PreparedSong song;
     if (prepareSong(dosPath, song) != PLAYED) {
         return NOT_PLAYABLE;
@@ -378,7 +388,11 @@ int playSong(const std::string& dosPath, const PlayerSwitches& switches, const A
         return NO_OUTPUT;
     }
     LibraryLog libraryLog;
-    SongPlayback playback;
+    // A song rendered here needs no driver: the one of the song before goes.
+    if (audio.output == AudioOutput::Wav || audio.output == AudioOutput::Null) {
+        synthesizer.closeDriver();
+    }
+    SongPlayback playback(synthesizer);
     std::string errorText;
     int opened = playback.open(font, std::string_view(song.bytes).substr(song.info.offset),
                                song.info, switches, playState().gain, errorText);
@@ -402,7 +416,7 @@ int playSong(const std::string& dosPath, const PlayerSwitches& switches, const A
     if (audio.output == AudioOutput::Null) {
         text.outputName = "null";
     }
-    int code = playLive(playback, audio, switches, text, dosPath);
+    int code = playLive(playback, synthesizer, audio, switches, text, dosPath);
     driverName = audio.output == AudioOutput::Null ? "" : text.outputName;
     return code;
 }
@@ -421,6 +435,17 @@ std::string soundFontPath() {
         }
     }
     return {};
+}
+
+PlaySession::PlaySession() : synthesizer(std::make_unique<Synthesizer>()) {
+    sessionSynthesizer = synthesizer.get();
+}
+
+// The driver's and the synthesizer's last messages go to the log too.
+PlaySession::~PlaySession() {
+    sessionSynthesizer = nullptr;
+    LibraryLog libraryLog;
+    synthesizer.reset();
 }
 
 void setPlayListPlace(int number, int count) {
@@ -446,7 +471,10 @@ int runPlayer(std::string_view, const std::vector<std::string>& args) {
         code = NO_OUTPUT;
     } else if (audio.output != AudioOutput::None) {
         playState().gain = playState().userGain.value_or(*gain);
-        code = playSong(dosPath, switches, audio, driverName);
+        std::optional<Synthesizer> own;
+        Synthesizer& synthesizer =
+            sessionSynthesizer != nullptr ? *sessionSynthesizer : own.emplace();
+        code = playSong(synthesizer, dosPath, switches, audio, driverName);
     }
     logCall(code, dosPath, args, switches, driverName);
     return code;
