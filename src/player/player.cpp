@@ -8,6 +8,7 @@
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "platform/pc98/pc98.h"
+#include "player/event_routing.h"
 #include "player/library_log.h"
 #include "player/now_playing.h"
 #include "player/player_switches.h"
@@ -350,8 +351,9 @@ int playLive(SongPlayback& playback, Synthesizer& synthesizer, const AudioChoice
 }
 
 // Reads the song and makes it a Standard MIDI file: PLAYED when it is
-// ready, else NOT_PLAYABLE with its line said.
-int prepareSong(const std::string& dosPath, PreparedSong& song) {
+// ready, else NOT_PLAYABLE with its line said, also when not one of its
+// notes would sound (a damaged file, a song converted to no note).
+int prepareSong(const std::string& dosPath, const PlayerSwitches& switches, PreparedSong& song) {
     std::optional<std::string> hostPath = dos::hostPathOf(dosPath);
     std::optional<std::string> bytes = hostPath ? readSongFile(*hostPath) : std::nullopt;
     if (!bytes) {
@@ -367,6 +369,11 @@ int prepareSong(const std::string& dosPath, PreparedSong& song) {
         say(dosPath, smf ? "not a Standard MIDI file" : errorText);
         return NOT_PLAYABLE;
     }
+    if (!soundsANote(*info, switches)) {
+        say(dosPath, info->noteCount == 0 ? "the song holds no note: nothing to play"
+                                          : "the switches silence every note: nothing to play");
+        return NOT_PLAYABLE;
+    }
     song.sjisTitle =
         format->readTitle != nullptr ? convert::titleOfSong(*format, *bytes, dosPath) : info->title;
     song.info = *info;
@@ -378,7 +385,7 @@ int prepareSong(const std::string& dosPath, PreparedSong& song) {
 int playSong(Synthesizer& synthesizer, const std::string& dosPath, const PlayerSwitches& switches,
              const AudioChoice& audio, std::string& driverName) {
     PreparedSong song;
-    if (prepareSong(dosPath, song) != PLAYED) {
+    if (prepareSong(dosPath, switches, song) != PLAYED) {
         return NOT_PLAYABLE;
     }
     std::string font = soundFontPath();
