@@ -89,6 +89,19 @@ void say(const std::string& dosPath, const std::string& message) {
     dprintf(terminalErrorFd(), "orventa: %s: %s\n", hostText(dosPath).c_str(), message.c_str());
 }
 
+// Why a song of which no note sounds is not played: one rule, checked on
+// the notes the SMF holds before the song plays, and on those that reached
+// the synthesizer after (FluidSynth refuses some damaged tracks whole).
+enum class NoNote { Held, Read, Passed };
+
+int sayNoNote(const std::string& dosPath, NoNote why) {
+    say(dosPath, why == NoNote::Held   ? "the song holds no note: nothing to play"
+                 : why == NoNote::Read ? "FluidSynth reads no note of the damaged song: nothing "
+                                         "to play"
+                                       : "the switches silence every note: nothing to play");
+    return NOT_PLAYABLE;
+}
+
 std::string joined(const std::vector<std::string>& words, const char* between = " ") {
     std::string text;
     for (const std::string& word : words) {
@@ -268,6 +281,9 @@ int playToWav(SongPlayback& playback, const AudioChoice& audio, const PlayerSwit
         writeFailed = wav.write(block, frames) != 0;
         return !writeFailed && !wav.full();
     });
+    if (playback.endedWithoutANote()) {
+        return sayNoNote(dosPath, NoNote::Read); // and the file is not written
+    }
     if (writeFailed || wav.commit() != 0) {
         say(dosPath, "cannot write " + target + ": " + std::strerror(wav.errorNumber()) +
                          " (ORVENTA_AUDIO=wav:DIR)");
@@ -370,9 +386,7 @@ int prepareSong(const std::string& dosPath, const PlayerSwitches& switches, Prep
         return NOT_PLAYABLE;
     }
     if (!soundsANote(*info, switches)) {
-        say(dosPath, info->noteCount == 0 ? "the song holds no note: nothing to play"
-                                          : "the switches silence every note: nothing to play");
-        return NOT_PLAYABLE;
+        return sayNoNote(dosPath, info->noteCount == 0 ? NoNote::Held : NoNote::Passed);
     }
     song.sjisTitle =
         format->readTitle != nullptr ? convert::titleOfSong(*format, *bytes, dosPath) : info->title;
@@ -425,7 +439,7 @@ int playSong(Synthesizer& synthesizer, const std::string& dosPath, const PlayerS
     }
     int code = playLive(playback, synthesizer, audio, switches, text, dosPath);
     driverName = audio.output == AudioOutput::Null ? "" : text.outputName;
-    return code;
+    return code == PLAYED && playback.endedWithoutANote() ? sayNoNote(dosPath, NoNote::Read) : code;
 }
 
 } // namespace

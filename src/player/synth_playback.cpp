@@ -163,13 +163,18 @@ void SongPlayback::measure(float blockPeak, int frames) {
         return;
     }
     tailFrames += frames;
-    if (blockPeak <= songPeak * RING_OUT_FLOOR || tailFrames >= RING_OUT_FRAMES_MAX) {
+    if (firstNote.load() < 0 || blockPeak <= songPeak * RING_OUT_FLOOR ||
+        tailFrames >= RING_OUT_FRAMES_MAX) {
         rungOutFlag = true;
     }
 }
 
 bool SongPlayback::rungOut() const {
     return rungOutFlag.load();
+}
+
+bool SongPlayback::endedWithoutANote() const {
+    return rungOutFlag.load() && !stopped.load() && firstNote.load() < 0;
 }
 
 void SongPlayback::setPaused(bool pause) {
@@ -256,6 +261,7 @@ bool SongPlayback::songEnded() const {
 }
 
 void SongPlayback::stop() {
+    stopped = true;
     if (player != nullptr) {
         fluid_player_stop(player);
     }

@@ -75,8 +75,13 @@ class SongPlayback : private AudioSource {
     // The last event has been sent (the file player itself stays busy while
     // the last notes die away); never while paused.
     bool songEnded() const;
-    // The song has ended and its sound has died away (RING_OUT_FLOOR).
+    // The song has ended and its sound has died away (RING_OUT_FLOOR); at
+    // once for a song that sounded no note.
     bool rungOut() const;
+    // The song played to its end (not stopped) and not one of its notes
+    // reached the synthesizer: FluidSynth read none, or the switches let
+    // none pass.
+    bool endedWithoutANote() const;
     void stop();
     void setPaused(bool pause);
     bool paused() const;
@@ -122,6 +127,7 @@ class SongPlayback : private AudioSource {
     float songPeak = 0;
     int tailFrames = 0;
     std::atomic<bool> rungOutFlag{false};
+    std::atomic<bool> stopped{false};
     // Asked by other threads: -1 for nothing.
     std::atomic<int> pauseAsked{-1}; // 1 pause, 0 resume
     std::atomic<int> seekAskedTick{-1};

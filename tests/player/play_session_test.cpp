@@ -109,6 +109,9 @@ TEST_F(PlaySessionTest, ASongOfWhichNoNoteWouldSoundIsNotPlayable) {
     makeFile("EDGE.MID", smfWith({{0, 120, 0, 96}, {0, 127, 96, 96}}));
     makeFile("SILENT.MID", smfWith({}, "Only a tempo", 500000, 4, {{0, 7, 100, 0}}));
     makeFile("EMPTY.RCP", rcpWith({{0, {}}}));
+    // Cut short by a byte: FluidSynth refuses the track whole.
+    std::string tune = smfWith({{0, 60, 0, 96}, {0, 64, 96, 96}});
+    makeFile("CUT.MID", tune.substr(0, tune.size() - 1));
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -119,6 +122,9 @@ TEST_F(PlaySessionTest, ASongOfWhichNoNoteWouldSoundIsNotPlayable) {
         {{"EMPTY.RCP"}, NOT_PLAYABLE, "the song holds no note: nothing to play"},
         {{"/M1", "SECOND.MID"}, NOT_PLAYABLE, "the switches silence every note: nothing to play"},
         {{"/KT5", "HIGH.MID"}, NOT_PLAYABLE, "the switches silence every note: nothing to play"},
+        {{"CUT.MID"},
+         NOT_PLAYABLE,
+         "FluidSynth reads no note of the damaged song: nothing to play"},
         {{"/KT5", "EDGE.MID"}, PLAYED, nullptr}, // the lower key stays on the keyboard
         {{"/KT-5", "HIGH.MID"}, PLAYED, nullptr},
     };
@@ -129,6 +135,8 @@ TEST_F(PlaySessionTest, ASongOfWhichNoNoteWouldSoundIsNotPlayable) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(runPlayer("PELUXV4.EXE", args), c.code);
         std::string said = ::testing::internal::GetCapturedStderr();
+        std::string wav = "OUT/" + args.back().substr(0, args.back().find('.')) + ".wav";
+        EXPECT_EQ(hostExists(wav), c.code == PLAYED) << wav;
         if (c.says == nullptr) {
             EXPECT_EQ(said, "");
         } else {
