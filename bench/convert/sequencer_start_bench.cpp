@@ -100,7 +100,8 @@ double startMs(const std::string& songPath) {
               : std::nullopt;
     std::optional<SmfInfo> info = smf ? readSmf(*smf) : std::nullopt;
     PlayerSwitches switches = parsePlayerSwitches({"/E", "BENCH"});
-    SongPlayback playback;
+    Synthesizer synthesizer;
+    SongPlayback playback(synthesizer);
     if (!info ||
         playback.open(soundFontPath(), *smf, *info, switches, GAIN_DEFAULT, errorText) != 0) {
         std::fprintf(stderr, "sequencer_start_bench: %s: %s\n", songPath.c_str(),

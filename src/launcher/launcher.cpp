@@ -343,6 +343,9 @@ std::optional<std::vector<std::string>> Launcher::shuffle(PlayList& list,
 
 std::optional<std::vector<std::string>> Launcher::play(const ExitRow& row,
                                                        const std::string& playFile, int& code) {
+    // The songs of the play share one synthesizer, released before the list
+    // shows again.
+    player::PlaySession playSession;
     BatchInterpreter interpreter(host);
     BatchOutcome outcome;
     if (row.action == CoreAction::RunBatch) {

@@ -5,6 +5,7 @@
 // outside input; every read is bounded by the data.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,13 @@ struct TimeSignature {
     int denominatorPower; // the denominator is 2 to this power
 };
 
+// The lowest and the highest key of a channel's note-ons; none when low is
+// above high.
+struct KeyRange {
+    int low = 128;
+    int high = -1;
+};
+
 struct SmfInfo {
     std::size_t offset = 0; // of "MThd" in the file
     int format = 0;
@@ -40,6 +48,7 @@ struct SmfInfo {
     std::vector<TimeSignature> timeSignatures; // in tick order
     uint32_t lastTick = 0;                     // of the last event of any track
     std::size_t noteCount = 0;                 // note-ons of a velocity above 0
+    std::array<KeyRange, 16> keysByChannel;    // of those note-ons
 };
 
 // Songs are read whole up to this size; a larger file is read this far.
@@ -49,7 +58,8 @@ constexpr std::size_t SONG_BYTES_MAX = 16 * 1024 * 1024;
 // `at` past it; nullopt when the bytes end first or run longer.
 std::optional<uint32_t> readVarLength(std::string_view bytes, std::size_t& at);
 
-// The bytes of a song file; nullopt when it does not open.
+// The bytes of a song file (at most SONG_BYTES_MAX), in a buffer of their
+// own size; nullopt when it does not open.
 std::optional<std::string> readSongFile(const std::string& hostPath);
 
 // nullopt when there is no "MThd" header of 6 or more bytes at any of the

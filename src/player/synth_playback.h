@@ -1,4 +1,4 @@
-// One song on one FluidSynth synthesizer: its MIDI file player, and the
+// One song on the play's synthesizer: its MIDI file player, and the
 // playback callback through which every event passes on its way to the
 // synthesizer, where the mute mask, the channel map and the key transpose
 // are applied. Tempo, fast forward and repeat use the file player's own
@@ -9,6 +9,7 @@
 
 #include "player/player_switches.h"
 #include "player/smf_file.h"
+#include "player/synthesizer.h"
 
 #include <array>
 #include <atomic>
@@ -17,15 +18,10 @@
 #include <string_view>
 #include <vector>
 
-typedef struct _fluid_hashtable_t fluid_settings_t;
-typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_player_t fluid_player_t;
-typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 typedef struct _fluid_midi_event_t fluid_midi_event_t;
 
 namespace orventa::player {
-
-constexpr int SAMPLE_RATE = 44100;
 
 // A song has ended when its sound after the last event has fallen this far
 // below the song's peak (60 dB), or after RING_OUT_FRAMES_MAX at most.
@@ -51,21 +47,24 @@ struct PlaybackReport {
     std::vector<SentNote> notesSent;                 // in the order sent
 };
 
-class SongPlayback {
+class SongPlayback : private AudioSource {
   public:
-    SongPlayback() = default;
+    // The song plays on synthesizer, which outlives it.
+    explicit SongPlayback(Synthesizer& kept) : synthesizer(kept) {}
     ~SongPlayback();
     SongPlayback(const SongPlayback&) = delete;
     SongPlayback& operator=(const SongPlayback&) = delete;
 
-    // Loads the sound font and the song (the SMF's bytes from its header
-    // on); gain is FluidSynth's synth.gain. 0 when ready; 1 when FluidSynth
-    // refuses the song; 3 when the synthesizer or the sound font cannot be
-    // had (message in errorText).
+    // Has the synthesizer with the sound font, reset for the song, and
+    // loads the song (the SMF's bytes from its header on); gain is
+    // FluidSynth's synth.gain. 0 when ready; 1 when FluidSynth refuses the
+    // song; 3 when the synthesizer or the sound font cannot be had (message
+    // in errorText).
     int open(const std::string& soundFontPath, std::string_view smfBytes, const SmfInfo& info,
              const PlayerSwitches& switches, double gain, std::string& errorText);
-    // Plays through FluidSynth's audio driver of that name, on device
-    // (empty: the driver's default): 0, or -1 when it does not open.
+    // Plays through the synthesizer's audio driver of that name, on device
+    // (empty: the driver's default), opened unless it is open: 0, or -1
+    // when it does not open.
     int startWithAudioDriver(const std::string& driverName, const std::string& device);
     // Plays with the caller rendering the sound (render below).
     void startRendering();
@@ -76,8 +75,13 @@ class SongPlayback {
     // The last event has been sent (the file player itself stays busy while
     // the last notes die away); never while paused.
     bool songEnded() const;
-    // The song has ended and its sound has died away (RING_OUT_FLOOR).
+    // The song has ended and its sound has died away (RING_OUT_FLOOR); at
+    // once for a song that sounded no note.
     bool rungOut() const;
+    // The song played to its end (not stopped) and not one of its notes
+    // reached the synthesizer: FluidSynth read none, or the switches let
+    // none pass.
+    bool endedWithoutANote() const;
     void stop();
     void setPaused(bool pause);
     bool paused() const;
@@ -94,8 +98,8 @@ class SongPlayback {
   private:
     static int onEvent(void* data, fluid_midi_event_t* event);
     static int onTick(void* data, int tick);
-    static int onAudio(void* data, int frames, int effectCount, float* effects[], int outCount,
-                       float* out[]);
+    int renderAudio(int frames, int effectCount, float* effects[], int outCount,
+                    float* out[]) override;
     int forward(fluid_midi_event_t* event);
     void keepNote(int channel, int key, bool on);
     void startPlayer();
@@ -103,10 +107,9 @@ class SongPlayback {
     void releaseSoundingNotes();
     void measure(float blockPeak, int frames);
 
-    fluid_settings_t* settings = nullptr;
+    Synthesizer& synthesizer;
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
-    fluid_audio_driver_t* driver = nullptr;
     PlayerSwitches switches;
     SmfInfo info;
     std::array<std::atomic<uint32_t>, CHANNELS> activity{};
@@ -124,6 +127,7 @@ class SongPlayback {
     float songPeak = 0;
     int tailFrames = 0;
     std::atomic<bool> rungOutFlag{false};
+    std::atomic<bool> stopped{false};
     // Asked by other threads: -1 for nothing.
     std::atomic<int> pauseAsked{-1}; // 1 pause, 0 resume
     std::atomic<int> seekAskedTick{-1};
