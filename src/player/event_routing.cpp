@@ -32,16 +32,4 @@ std::optional<MidiEvent> routeEvent(const PlayerSwitches& switches, const MidiEv
     return routed;
 }
 
-bool soundsANote(const SmfInfo& info, const PlayerSwitches& switches) {
-    for (int channel = 0; channel < CHANNELS; ++channel) {
-        const KeyRange& keys = info.keysByChannel[channel];
-        for (int key : {keys.low, keys.high}) {
-            if (keys.low <= keys.high && routeEvent(switches, {0x90, channel, key, 1})) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 } // namespace orventa::player

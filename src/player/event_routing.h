@@ -4,7 +4,6 @@
 #pragma once
 
 #include "player/player_switches.h"
-#include "player/smf_file.h"
 
 #include <optional>
 
@@ -29,10 +28,5 @@ constexpr bool isChannelEvent(int type) {
 // The transpose leaves the notes sent to the rhythm channel alone. Events
 // that are no channel events pass as they are.
 std::optional<MidiEvent> routeEvent(const PlayerSwitches& switches, const MidiEvent& event);
-
-// Whether any note of the song passes the switches. A transpose that moves
-// no channel's lowest or highest key off the keyboard moves none of its
-// keys off, so those two keys decide.
-bool soundsANote(const SmfInfo& info, const PlayerSwitches& switches);
 
 } // namespace orventa::player

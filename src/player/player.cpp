@@ -8,7 +8,6 @@
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos.h"
 #include "platform/pc98/pc98.h"
-#include "player/event_routing.h"
 #include "player/library_log.h"
 #include "player/now_playing.h"
 #include "player/player_switches.h"
@@ -89,16 +88,16 @@ void say(const std::string& dosPath, const std::string& message) {
     dprintf(terminalErrorFd(), "orventa: %s: %s\n", hostText(dosPath).c_str(), message.c_str());
 }
 
-// Why a song of which no note sounds is not played: one rule, checked on
-// the notes the SMF holds before the song plays, and on those that reached
-// the synthesizer after (FluidSynth refuses some damaged tracks whole).
-enum class NoNote { Held, Read, Passed };
+// Why a song without a note is not played: one rule, checked on the notes
+// the SMF holds before the song plays, and on those FluidSynth's reader gave
+// after (it refuses some damaged tracks whole). Notes the switches silence
+// still count: the user asked for that silence.
+enum class NoNote { Held, Read };
 
 int sayNoNote(const std::string& dosPath, NoNote why) {
-    say(dosPath, why == NoNote::Held   ? "the song holds no note: nothing to play"
-                 : why == NoNote::Read ? "FluidSynth reads no note of the damaged song: nothing "
-                                         "to play"
-                                       : "the switches silence every note: nothing to play");
+    say(dosPath, why == NoNote::Held ? "the song holds no note: nothing to play"
+                                     : "FluidSynth reads no note of the damaged song: nothing "
+                                       "to play");
     return NOT_PLAYABLE;
 }
 
@@ -367,9 +366,9 @@ int playLive(SongPlayback& playback, Synthesizer& synthesizer, const AudioChoice
 }
 
 // Reads the song and makes it a Standard MIDI file: PLAYED when it is
-// ready, else NOT_PLAYABLE with its line said, also when not one of its
-// notes would sound (a damaged file, a song converted to no note).
-int prepareSong(const std::string& dosPath, const PlayerSwitches& switches, PreparedSong& song) {
+// ready, else NOT_PLAYABLE with its line said, also when it holds no note
+// (a damaged file, a song converted to no note).
+int prepareSong(const std::string& dosPath, PreparedSong& song) {
     std::optional<std::string> hostPath = dos::hostPathOf(dosPath);
     std::optional<std::string> bytes = hostPath ? readSongFile(*hostPath) : std::nullopt;
     if (!bytes) {
@@ -385,8 +384,8 @@ int prepareSong(const std::string& dosPath, const PlayerSwitches& switches, Prep
         say(dosPath, smf ? "not a Standard MIDI file" : errorText);
         return NOT_PLAYABLE;
     }
-    if (!soundsANote(*info, switches)) {
-        return sayNoNote(dosPath, info->noteCount == 0 ? NoNote::Held : NoNote::Passed);
+    if (info->noteCount == 0) {
+        return sayNoNote(dosPath, NoNote::Held);
     }
     song.sjisTitle =
         format->readTitle != nullptr ? convert::titleOfSong(*format, *bytes, dosPath) : info->title;
@@ -399,7 +398,7 @@ int prepareSong(const std::string& dosPath, const PlayerSwitches& switches, Prep
 int playSong(Synthesizer& synthesizer, const std::string& dosPath, const PlayerSwitches& switches,
              const AudioChoice& audio, std::string& driverName) {
     PreparedSong song;
-    if (prepareSong(dosPath, switches, song) != PLAYED) {
+    if (prepareSong(dosPath, song) != PLAYED) {
         return NOT_PLAYABLE;
     }
     std::string font = soundFontPath();

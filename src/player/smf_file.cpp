@@ -100,9 +100,6 @@ void walkTrack(std::string_view trackBytes, bool firstTrack, SmfInfo& info) {
         }
         if (kind == 0x90 && data[1] > 0) {
             ++info.noteCount;
-            KeyRange& keys = info.keysByChannel[status & 0x0F];
-            keys.low = std::min(keys.low, data[0]);
-            keys.high = std::max(keys.high, data[0]);
         }
     }
 }

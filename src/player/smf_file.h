@@ -31,13 +31,6 @@ struct TimeSignature {
     int denominatorPower; // the denominator is 2 to this power
 };
 
-// The lowest and the highest key of a channel's note-ons; none when low is
-// above high.
-struct KeyRange {
-    int low = 128;
-    int high = -1;
-};
-
 struct SmfInfo {
     std::size_t offset = 0; // of "MThd" in the file
     int format = 0;
@@ -48,7 +41,6 @@ struct SmfInfo {
     std::vector<TimeSignature> timeSignatures; // in tick order
     uint32_t lastTick = 0;                     // of the last event of any track
     std::size_t noteCount = 0;                 // note-ons of a velocity above 0
-    std::array<KeyRange, 16> keysByChannel;    // of those note-ons
 };
 
 // Songs are read whole up to this size; a larger file is read this far.

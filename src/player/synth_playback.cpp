@@ -174,7 +174,7 @@ bool SongPlayback::rungOut() const {
 }
 
 bool SongPlayback::endedWithoutANote() const {
-    return rungOutFlag.load() && !stopped.load() && firstNote.load() < 0;
+    return rungOutFlag.load() && !stopped.load() && !noteRead.load();
 }
 
 void SongPlayback::setPaused(bool pause) {
@@ -315,6 +315,9 @@ int SongPlayback::onEvent(void* data, fluid_midi_event_t* event) {
 }
 
 int SongPlayback::forward(fluid_midi_event_t* event) {
+    if (fluid_midi_event_get_type(event) == 0x90 && fluid_midi_event_get_velocity(event) > 0) {
+        noteRead = true;
+    }
     const std::optional<MidiEvent> routed =
         routeEvent(switches, {fluid_midi_event_get_type(event), fluid_midi_event_get_channel(event),
                               fluid_midi_event_get_key(event), fluid_midi_event_get_value(event)});

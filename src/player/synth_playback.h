@@ -116,6 +116,8 @@ class SongPlayback : private AudioSource {
     int seekTarget = 0; // the tick of the /Z bar, 0 without fast forward
     bool seekAsked = false;
     std::atomic<int> firstNote{-1}; // channel << 8 | key
+    // A note-on came from the song, whatever the switches did with it.
+    std::atomic<bool> noteRead{false};
     std::array<std::atomic<uint32_t>, CHANNELS> notes{};
     // Written by the synthesizer's thread alone; sentCount is stored after
     // each entry.

@@ -104,9 +104,7 @@ TEST_F(PlaySessionTest, AChangedSoundFontLoadsForTheSongThatNamesIt) {
     }
 }
 
-TEST_F(PlaySessionTest, ASongOfWhichNoNoteWouldSoundIsNotPlayable) {
-    makeFile("HIGH.MID", smfWith({{0, 127, 0, 96}}));
-    makeFile("EDGE.MID", smfWith({{0, 120, 0, 96}, {0, 127, 96, 96}}));
+TEST_F(PlaySessionTest, ASongWithoutANoteIsNotPlayable) {
     makeFile("SILENT.MID", smfWith({}, "Only a tempo", 500000, 4, {{0, 7, 100, 0}}));
     makeFile("EMPTY.RCP", rcpWith({{0, {}}}));
     // Cut short by a byte: FluidSynth refuses the track whole.
@@ -120,13 +118,11 @@ TEST_F(PlaySessionTest, ASongOfWhichNoNoteWouldSoundIsNotPlayable) {
     const Case cases[] = {
         {{"SILENT.MID"}, NOT_PLAYABLE, "the song holds no note: nothing to play"},
         {{"EMPTY.RCP"}, NOT_PLAYABLE, "the song holds no note: nothing to play"},
-        {{"/M1", "SECOND.MID"}, NOT_PLAYABLE, "the switches silence every note: nothing to play"},
-        {{"/KT5", "HIGH.MID"}, NOT_PLAYABLE, "the switches silence every note: nothing to play"},
+        // The silence the switches ask for is played, as any song is.
+        {{"/M1", "SECOND.MID"}, PLAYED, nullptr},
         {{"CUT.MID"},
          NOT_PLAYABLE,
          "FluidSynth reads no note of the damaged song: nothing to play"},
-        {{"/KT5", "EDGE.MID"}, PLAYED, nullptr}, // the lower key stays on the keyboard
-        {{"/KT-5", "HIGH.MID"}, PLAYED, nullptr},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"/E"};
