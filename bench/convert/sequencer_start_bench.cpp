@@ -1,5 +1,6 @@
 // The start of a play of a three-minute song (8 tracks of eighth notes at 120
-// bpm) as an RCM version 1, a Micro Musician and a Ballade song, timed from
+// bpm) as a Recomposer, an RCM version 1, a Micro Musician and a Ballade song,
+// timed from
 // reading the file to the first sound the synthesizer renders, against the
 // start of the same song as a Standard MIDI file (the plain baseline: the SMF
 // the conversion gives, on disk). Each takes the player's path: the bytes
@@ -9,6 +10,7 @@
 #include "convert/song_conversion.h"
 #include "player/player.h"
 #include "player/player_switches.h"
+#include "player/rcp_builder.h"
 #include "player/smf_file.h"
 #include "player/synth_playback.h"
 
@@ -40,6 +42,18 @@ std::string eighths(int track) {
         events += ev(keyOf(track, i), 24, 20, 100);
     }
     return events;
+}
+
+std::string rcpSong() {
+    std::vector<player::testing::RcpTrack> tracks;
+    for (int t = 0; t < TRACKS; ++t) {
+        player::testing::RcpTrack track{t, {}};
+        for (int i = 0; i < EIGHTHS; ++i) {
+            track.notes.push_back({keyOf(t, i), 24, 20});
+        }
+        tracks.push_back(track);
+    }
+    return player::testing::rcpWith(tracks, "Three minutes");
 }
 
 std::string mcpSong() {
@@ -86,7 +100,8 @@ double startMs(const std::string& songPath) {
               : std::nullopt;
     std::optional<SmfInfo> info = smf ? readSmf(*smf) : std::nullopt;
     PlayerSwitches switches = parsePlayerSwitches({"/E", "BENCH"});
-    SongPlayback playback;
+    Synthesizer synthesizer;
+    SongPlayback playback(synthesizer);
     if (!info ||
         playback.open(soundFontPath(), *smf, *info, switches, GAIN_DEFAULT, errorText) != 0) {
         std::fprintf(stderr, "sequencer_start_bench: %s: %s\n", songPath.c_str(),
@@ -137,7 +152,8 @@ int main() {
     std::filesystem::create_directories(root);
     std::printf("play start to first sound, a 3-minute song (%d tracks, %d notes; sound font %s)\n",
                 TRACKS, TRACKS * EIGHTHS, soundFontPath().c_str());
-    const Format formats[] = {{"RCM version 1", ".MCP", mcpSong()},
+    const Format formats[] = {{"Recomposer", ".RCP", rcpSong()},
+                              {"RCM version 1", ".MCP", mcpSong()},
                               {"Micro Musician", ".MMC", mmcSong()},
                               {"Ballade", ".SNG", sngSong()}};
     for (const Format& format : formats) {

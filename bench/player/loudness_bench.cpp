@@ -31,7 +31,8 @@ int peakOf(const std::string& bytes, double gain) {
     if (!info) {
         return -1;
     }
-    SongPlayback playback;
+    Synthesizer synthesizer;
+    SongPlayback playback(synthesizer);
     std::string errorText;
     if (playback.open(soundFontPath(), std::string_view(bytes).substr(info->offset), *info,
                       parsePlayerSwitches({"/E", "BENCH.MID"}), gain, errorText) != 0) {

@@ -65,7 +65,8 @@ double adapterMs(const std::string& songPath) {
     std::string song = bytes.str();
     std::optional<SmfInfo> info = readSmf(song);
     PlayerSwitches switches = parsePlayerSwitches({"/E", "BENCH.MID"});
-    SongPlayback playback;
+    Synthesizer synthesizer;
+    SongPlayback playback(synthesizer);
     std::string errorText;
     if (!info ||
         playback.open(soundFontPath(), song, *info, switches, GAIN_DEFAULT, errorText) != 0) {

@@ -16,7 +16,6 @@ namespace {
 constexpr std::size_t HEADER_BYTES = 0x100;
 constexpr int SECTIONS = 10;
 constexpr int TRACKS = 8;
-constexpr std::size_t MAX_LOOP_DEPTH = 32;
 // Keys of the rhythm fields 1-11; field 0 has no instrument.
 constexpr std::array<int, 12> RHYTHM_KEYS = {0, 36, 38, 41, 45, 48, 37, 39, 42, 46, 49, 51};
 
@@ -79,18 +78,13 @@ bool hasStep(int command) {
            (command >= 0xE6 && command <= 0xE8) || command == 0xF9 || command == 0xFA;
 }
 
-struct Loop {
-    std::size_t start; // offset of the first event after 0xFC
-    int passesLeft;    // -1 until its 0xFB is first met
-};
-
 // Plays one track's section; false when its loops go past the bounds.
 bool playTrack(const Song& song, const Section& section, int channel, TrackEvents& track,
                TrackEvents& conductor, ConvertBudget& budget) {
     std::string_view bytes = song.bytes;
     uint64_t now = 0;
     RolandTarget roland;
-    std::vector<Loop> loops;
+    Repeats loops;
     for (std::size_t at = section.begin; at < section.end; at += 4) {
         if (!budget.step()) {
             return false;
@@ -139,25 +133,12 @@ bool playTrack(const Song& song, const Section& section, int channel, TrackEvent
                 conductor.control(now, tempoEvent(0, microsecondsPerQuarter(beats)));
             }
         } else if (command == 0xFC) {
-            if (loops.size() == MAX_LOOP_DEPTH) {
+            if (!loops.open(at + 4)) {
                 return false;
             }
-            loops.push_back({at + 4, -1});
             continue;
         } else if (command == 0xFB) {
-            if (loops.empty()) {
-                continue; // a loop end without its start plays straight on
-            }
-            Loop& loop = loops.back();
-            if (loop.passesLeft < 0) {
-                // A count of 0 asks for an endless loop; it plays twice.
-                loop.passesLeft = (step == 0 ? 2 : step) - 1;
-            }
-            if (loop.passesLeft-- > 0) {
-                at = loop.start - 4;
-            } else {
-                loops.pop_back();
-            }
+            loops.close(step, at);
             continue;
         }
         if (hasStep(command)) {

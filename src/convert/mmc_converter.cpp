@@ -18,7 +18,6 @@ constexpr std::size_t HEADER_BYTES = 0x200;
 constexpr int TRACKS = 16;
 constexpr int PATTERNS = 64;
 constexpr std::size_t SETTINGS_BYTES = 0x3AA;
-constexpr std::size_t MAX_LOOP_DEPTH = 32;
 constexpr std::string_view TRACK_END = "\xFE\xFE\xFE\xFE";
 
 // Offsets inside the rhythm settings.
@@ -100,16 +99,11 @@ bool findLayout(std::string_view bytes, Layout& layout, std::string& errorText) 
     return expectMark(bytes, at, '\xF5');
 }
 
-struct Loop {
-    std::size_t start; // offset of the first event after the repeat start
-    int passesLeft;    // -1 until its repeat end is first met
-};
-
 // Plays one track; false with the reason when it is damaged or unbounded.
 bool playTrack(std::string_view bytes, const Span& span, int channel, TrackEvents& track,
                TrackEvents& conductor, ConvertBudget& budget, std::string& errorText) {
     uint64_t now = 0;
-    std::vector<Loop> loops;
+    Repeats loops;
     for (std::size_t at = span.begin; at < span.end; at += 4) {
         if (!budget.step()) {
             errorText = "the Micro Musician song repeats past every bound: its repeats are damaged";
@@ -142,26 +136,14 @@ bool playTrack(std::string_view bytes, const Span& span, int channel, TrackEvent
                                   tempoEvent(0, microsecondsPerQuarter(byteAt(bytes, at + 2))));
             }
         } else if (command == 0xFC) {
-            if (loops.size() == MAX_LOOP_DEPTH) {
+            if (!loops.open(at + 4)) {
                 errorText = "the Micro Musician song nests its repeats too deep";
                 return false;
             }
-            loops.push_back({at + 4, -1});
             timed = false;
         } else if (command == 0xFB) {
             timed = false;
-            if (!loops.empty()) {
-                Loop& loop = loops.back();
-                if (loop.passesLeft < 0) {
-                    // A count of 0 asks for an endless repeat; it plays twice.
-                    loop.passesLeft = (step == 0 ? 2 : step) - 1;
-                }
-                if (loop.passesLeft-- > 0) {
-                    at = loop.start - 4;
-                } else {
-                    loops.pop_back();
-                }
-            }
+            loops.close(step, at);
         } else if (command == 0xFD || command == 0xF0 || command == 0xF2) {
             // Bar lines, the score's jumps (played straight through) and
             // exclusive messages whose store is not known.

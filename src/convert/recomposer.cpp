@@ -5,6 +5,7 @@
 
 #include "catalogue/song_bytes.h"
 #include "convert/smf_writer.h"
+#include "convert/track_events.h"
 
 #include <algorithm>
 #include <array>
@@ -41,8 +42,6 @@ constexpr std::size_t USER_EXCLUSIVE_COUNT = 8;
 // Same-measure events pointing at one another this deep are taken for a
 // chain that comes back to where it began.
 constexpr int SAME_MEASURE_CHAIN_MAX = 16;
-// The latest tick an event may have: the writer's deltas reach this far.
-constexpr int64_t TICK_MAX = 0x0FFFFFFF;
 constexpr int DEFAULT_TICKS_PER_QUARTER = 48;
 constexpr int DEFAULT_BPM = 120;
 
@@ -188,11 +187,6 @@ std::vector<RcpTrack> readTracks(std::string_view bytes, const RcpHeader& header
     return tracks;
 }
 
-struct Budget {
-    std::size_t eventsRead = 0;
-    std::size_t eventsWritten = 0;
-};
-
 struct LoopStart {
     std::size_t index;
     unsigned passes;
@@ -203,7 +197,7 @@ struct LoopStart {
 class TrackPlayer {
   public:
     TrackPlayer(const RcpHeader& songHeader, const RcpTrack& played, SmfTrack& conductorTrack,
-                Budget& songBudget)
+                ConvertBudget& songBudget)
         : header(songHeader), layout(*songHeader.layout), track(played), conductor(conductorTrack),
           budget(songBudget), channel(played.channel), clock(played.tickOffset),
           eventCount((played.bytes.size() - layout.trackHeaderBytes) / layout.eventBytes) {}
@@ -232,7 +226,7 @@ class TrackPlayer {
     const Layout& layout;
     const RcpTrack& track;
     SmfTrack& conductor;
-    Budget& budget;
+    ConvertBudget& budget;
     int channel;
     int port = 0;
     int64_t clock;
@@ -303,7 +297,7 @@ int TrackPlayer::sameMeasureStart(std::size_t index, std::size_t& start,
 }
 
 void TrackPlayer::emit(SmfEvent event) {
-    if (++budget.eventsWritten > RCP_EVENTS_WRITTEN_MAX) {
+    if (++budget.events > CONVERT_MAX_EVENTS) {
         overflowed = true;
         return;
     }
@@ -396,10 +390,8 @@ std::string TrackPlayer::exclusiveMessage(std::string_view data, const RcpEvent&
 // 2, 5 in version 3), moving index to the last of them.
 std::string TrackPlayer::trackExclusive(std::size_t& index) {
     std::string data;
-    while (index + 1 < eventCount && eventAt(index + 1).cmd == CMD_CONTINUATION &&
-           budget.eventsRead <= RCP_EVENTS_READ_MAX) {
+    while (index + 1 < eventCount && eventAt(index + 1).cmd == CMD_CONTINUATION && budget.step()) {
         ++index;
-        ++budget.eventsRead;
         std::size_t at = layout.trackHeaderBytes + index * layout.eventBytes;
         if (layout.eventBytes == 4) {
             data += static_cast<char>(byteAt(track.bytes, at + 2));
@@ -462,7 +454,7 @@ void TrackPlayer::playCommand(std::size_t& index, const RcpEvent& e) {
         break;
     case CMD_TEMPO:
         if (uint64_t bpm = static_cast<uint64_t>(header.bpm) * e.p1 / 64; bpm > 0) {
-            if (++budget.eventsWritten > RCP_EVENTS_WRITTEN_MAX) {
+            if (++budget.events > CONVERT_MAX_EVENTS) {
                 overflowed = true;
             } else {
                 conductor.events.push_back(
@@ -518,7 +510,7 @@ int TrackPlayer::playEvent(std::size_t& index, const RcpEvent& e, bool inRepeat,
     }
     if (e.cmd < CMD_FIRST_TIMELESS) {
         clock += e.step;
-        if (clock > TICK_MAX) {
+        if (clock > static_cast<int64_t>(CONVERT_MAX_TICK)) {
             errorText = "track " + std::to_string(track.number) +
                         " runs longer than a Standard MIDI file can time";
             return 1;
@@ -545,9 +537,9 @@ int TrackPlayer::play(std::string& errorText) {
             inRepeat = false;
             continue;
         }
-        if (++budget.eventsRead > RCP_EVENTS_READ_MAX) {
+        if (!budget.step()) {
             errorText = "its loops and repeats go on too long (more than " +
-                        std::to_string(RCP_EVENTS_READ_MAX) + " events)";
+                        std::to_string(CONVERT_MAX_STEPS) + " events)";
             return 1;
         }
         RcpEvent e = eventAt(index);
@@ -576,7 +568,7 @@ int TrackPlayer::play(std::string& errorText) {
     endNotesUpTo(INT64_MAX - 1);
     if (overflowed) {
         errorText =
-            "it would make more than " + std::to_string(RCP_EVENTS_WRITTEN_MAX) + " MIDI events";
+            "it would make more than " + std::to_string(CONVERT_MAX_EVENTS) + " MIDI events";
         return 1;
     }
     return 0;
@@ -648,7 +640,7 @@ std::optional<std::string> convertRcp(std::string_view bytes, std::string& error
     std::vector<RcpTrack> tracks =
         why.empty() ? readTracks(bytes, header, why) : std::vector<RcpTrack>{};
     std::vector<SmfTrack> smfTracks = {conductorTrack(bytes, header)};
-    Budget budget;
+    ConvertBudget budget;
     for (const RcpTrack& track : tracks) {
         if (!why.empty()) {
             break;

@@ -16,10 +16,6 @@ enum class RecomposerVersion { None, V2, V3 };
 constexpr std::string_view RCP_V2_SIGNATURE = "RCM-PC98V2.0(C)COME ON MUSIC";
 constexpr std::string_view RCP_V3_SIGNATURE = "COME ON MUSIC RECOMPOSER RCP3.0";
 
-// A hostile song's loops and repeats could play for ever: past this many
-// events read, or this many written, it is refused.
-constexpr std::size_t RCP_EVENTS_READ_MAX = 4'000'000;
-constexpr std::size_t RCP_EVENTS_WRITTEN_MAX = 1'000'000;
 // Loops deeper than this are played once.
 constexpr std::size_t RCP_LOOP_DEPTH_MAX = 16;
 

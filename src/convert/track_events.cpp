@@ -16,6 +16,29 @@ void TrackEvents::place(uint64_t tick, int rank, SmfEvent event) {
     events_.push_back({tick, rank, std::move(event)});
 }
 
+bool Repeats::open(std::size_t firstEvent) {
+    if (open_.size() == DEPTH_MAX) {
+        return false;
+    }
+    open_.push_back({firstEvent, -1});
+    return true;
+}
+
+void Repeats::close(int count, std::size_t& at) {
+    if (open_.empty()) {
+        return;
+    }
+    Repeat& repeat = open_.back();
+    if (repeat.passesLeft < 0) {
+        repeat.passesLeft = (count == 0 ? 2 : count) - 1;
+    }
+    if (repeat.passesLeft-- > 0) {
+        at = repeat.start - 4;
+    } else {
+        open_.pop_back();
+    }
+}
+
 void TrackEvents::control(uint64_t tick, SmfEvent event) {
     place(tick, 0, std::move(event));
 }

@@ -69,6 +69,27 @@ class TrackEvents {
     std::map<int, Sounding> sounding_; // by channel << 7 | key
 };
 
+// The repeats of a stream of 4-byte events, nested: a start opens one, and
+// its end, with the pass count (0 asks for an endless repeat: it plays
+// twice), goes back to the first event after the start until the passes are
+// done. An end without a start plays straight on.
+class Repeats {
+  public:
+    // False when the repeats nest deeper than any song of the formats does.
+    bool open(std::size_t firstEvent);
+    // At a repeat's end: at moves to just before the repeat's first event
+    // while passes remain.
+    void close(int count, std::size_t& at);
+
+  private:
+    static constexpr std::size_t DEPTH_MAX = 32;
+    struct Repeat {
+        std::size_t start;
+        int passesLeft; // -1 until its end is first met
+    };
+    std::vector<Repeat> open_;
+};
+
 // A title field without the blanks and NULs that pad it.
 std::string trimmedTitle(std::string_view field);
 

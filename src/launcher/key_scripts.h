@@ -3,7 +3,6 @@
 // hold only "---".
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +12,5 @@ namespace orventa::launcher {
 // The scripts of a key file's text, in order (a text without "---" lines is
 // one script).
 std::vector<std::string> splitKeyScripts(std::string_view text);
-
-// The key file's whole text, read as a stream within the core's bound; or
-// nullopt and why not (a directory, a read error, a file over the bound).
-std::optional<std::string> readKeyFile(const char* path, std::string& problem);
 
 } // namespace orventa::launcher

@@ -5,6 +5,7 @@
 #include "launcher/launcher.h"
 
 #include "contract/exit_codes.h"
+#include "contract/key_scripts.h"
 #include "contract/play_files.h"
 #include "contract/player_codes.h"
 #include "launcher/batch_interpreter.h"
@@ -342,6 +343,9 @@ std::optional<std::vector<std::string>> Launcher::shuffle(PlayList& list,
 
 std::optional<std::vector<std::string>> Launcher::play(const ExitRow& row,
                                                        const std::string& playFile, int& code) {
+    // The songs of the play share one synthesizer, released before the list
+    // shows again.
+    player::PlaySession playSession;
     BatchInterpreter interpreter(host);
     BatchOutcome outcome;
     if (row.action == CoreAction::RunBatch) {

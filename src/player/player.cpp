@@ -14,6 +14,7 @@
 #include "player/port_play.h"
 #include "player/smf_file.h"
 #include "player/synth_playback.h"
+#include "player/synthesizer.h"
 #include "player/wav_file.h"
 
 #include <algorithm>
@@ -67,6 +68,9 @@ PlayState& playState() {
     return state;
 }
 
+// The synthesizer of the PlaySession that lives, if one does.
+Synthesizer* sessionSynthesizer = nullptr;
+
 // A song ready for the synthesizer: the SMF's bytes (the SMF part of the
 // file, or its conversion) and the title the screen shows.
 struct PreparedSong {
@@ -83,6 +87,19 @@ std::string hostText(std::string_view sjis) {
 void say(const std::string& dosPath, const std::string& message) {
     pc98::leaveHandedOverScreen();
     dprintf(terminalErrorFd(), "orventa: %s: %s\n", hostText(dosPath).c_str(), message.c_str());
+}
+
+// Why a song without a note is not played: one rule, checked on the notes
+// the SMF holds before the song plays, and on those FluidSynth's reader gave
+// after (it refuses some damaged tracks whole). Notes the switches silence
+// still count: the user asked for that silence.
+enum class NoNote { Held, Read };
+
+int sayNoNote(const std::string& dosPath, NoNote why) {
+    say(dosPath, why == NoNote::Held ? "the song holds no note: nothing to play"
+                                     : "FluidSynth reads no note of the damaged song: nothing "
+                                       "to play");
+    return NOT_PLAYABLE;
 }
 
 std::string joined(const std::vector<std::string>& words, const char* between = " ") {
@@ -264,6 +281,9 @@ int playToWav(SongPlayback& playback, const AudioChoice& audio, const PlayerSwit
         writeFailed = wav.write(block, frames) != 0;
         return !writeFailed && !wav.full();
     });
+    if (playback.endedWithoutANote()) {
+        return sayNoNote(dosPath, NoNote::Read); // and the file is not written
+    }
     if (writeFailed || wav.commit() != 0) {
         say(dosPath, "cannot write " + target + ": " + std::strerror(wav.errorNumber()) +
                          " (ORVENTA_AUDIO=wav:DIR)");
@@ -278,9 +298,10 @@ int playToWav(SongPlayback& playback, const AudioChoice& audio, const PlayerSwit
 }
 
 // Opens the driver ORVENTA_AUDIO names, or the first desktop driver that
-// opens; its name, or empty with the line said.
-std::string openAudioDriver(SongPlayback& playback, const AudioChoice& audio,
-                            const std::string& dosPath) {
+// opens; its name, or empty with the line said. The driver the song before
+// played on is kept while it is one of those.
+std::string openAudioDriver(SongPlayback& playback, Synthesizer& synthesizer,
+                            const AudioChoice& audio, const std::string& dosPath) {
     // Trying JACK must not start a server of its own.
     setenv("JACK_NO_START_SERVER", "1", 0);
     std::vector<std::string> installed = installedAudioDrivers();
@@ -290,6 +311,11 @@ std::string openAudioDriver(SongPlayback& playback, const AudioChoice& audio,
                          ", which is no audio driver of this FluidSynth (it has " +
                          joined(installed, ", ") + ")");
         return {};
+    }
+    const std::string& kept = synthesizer.driverName();
+    if (std::find(tried.begin(), tried.end(), kept) != tried.end() &&
+        synthesizer.driverDevice() == audio.device) {
+        tried = {kept};
     }
     for (const std::string& driverName : tried) {
         if (playback.startWithAudioDriver(driverName, audio.device) == 0) {
@@ -305,11 +331,11 @@ std::string openAudioDriver(SongPlayback& playback, const AudioChoice& audio,
     return {};
 }
 
-int playLive(SongPlayback& playback, const AudioChoice& audio, const PlayerSwitches& switches,
-             NowPlayingText& text, const std::string& dosPath) {
+int playLive(SongPlayback& playback, Synthesizer& synthesizer, const AudioChoice& audio,
+             const PlayerSwitches& switches, NowPlayingText& text, const std::string& dosPath) {
     bool watched = interactive(audio, switches);
     if (audio.output != AudioOutput::Null) {
-        text.outputName = openAudioDriver(playback, audio, dosPath);
+        text.outputName = openAudioDriver(playback, synthesizer, audio, dosPath);
         if (text.outputName.empty()) {
             return NO_OUTPUT;
         }
@@ -341,7 +367,8 @@ int playLive(SongPlayback& playback, const AudioChoice& audio, const PlayerSwitc
 }
 
 // Reads the song and makes it a Standard MIDI file: PLAYED when it is
-// ready, else NOT_PLAYABLE with its line said.
+// ready, else NOT_PLAYABLE with its line said, also when it holds no note
+// (a damaged file, a song converted to no note).
 int prepareSong(const std::string& dosPath, PreparedSong& song) {
     std::optional<std::string> hostPath = dos::hostPathOf(dosPath);
     std::optional<std::string> bytes = hostPath ? readSongFile(*hostPath) : std::nullopt;
@@ -358,29 +385,14 @@ int prepareSong(const std::string& dosPath, PreparedSong& song) {
         say(dosPath, smf ? "not a Standard MIDI file" : errorText);
         return NOT_PLAYABLE;
     }
+    if (info->noteCount == 0) {
+        return sayNoNote(dosPath, NoNote::Held);
+    }
     song.sjisTitle =
         format->readTitle != nullptr ? convert::titleOfSong(*format, *bytes, dosPath) : info->title;
     song.info = *info;
     song.bytes = std::move(*smf);
     return PLAYED;
-}
-
-int playToMidiPort(const PreparedSong& song, const PlayerSwitches& switches,
-                   const AudioChoice& audio, NowPlayingText& text) {
-    SongWatch watch;
-    if (interactive(audio, switches)) {
-        watch = [&](SongPlayback& playback, const std::function<bool()>& finished) {
-            return watchSong(playback, text, switches, finished);
-        };
-    }
-    std::string errorText;
-    int code =
-        playSongToPort(audio.midiPort, std::string_view(song.bytes).substr(song.info.offset),
-                       song.info, switches, playState().gain, watch, text.outputName, errorText);
-    if (!errorText.empty()) {
-        say(text.dosPath, errorText);
-    }
-    return code;
 }
 
 NowPlayingText nowPlayingTextOf(const PreparedSong& song, const std::string& dosPath,
@@ -398,19 +410,41 @@ NowPlayingText nowPlayingTextOf(const PreparedSong& song, const std::string& dos
     return text;
 }
 
+// The port takes the place of the play's synthesizer, which keeps its
+// driver for a song after.
+int playToMidiPort(const PreparedSong& song, const std::string& dosPath,
+                   const PlayerSwitches& switches, const AudioChoice& audio,
+                   std::string& driverName) {
+    LibraryLog libraryLog;
+    NowPlayingText text = nowPlayingTextOf(song, dosPath, switches, audio);
+    SongWatch watch;
+    if (interactive(audio, switches)) {
+        watch = [&](SongPlayback& playback, const std::string& outputName,
+                    const std::function<bool()>& finished) {
+            text.outputName = outputName;
+            return watchSong(playback, text, switches, finished);
+        };
+    }
+    PortPlay played =
+        playSongToPort(audio.midiPort, std::string_view(song.bytes).substr(song.info.offset),
+                       song.info, switches, playState().gain, watch);
+    driverName = played.outputName;
+    if (!played.errorText.empty()) {
+        say(dosPath, played.errorText);
+    }
+    return played.code == PLAYED && played.noNoteRead ? sayNoNote(dosPath, NoNote::Read)
+                                                      : played.code;
+}
+
 // driverName gets the audio driver or the MIDI port that played, if one did.
-int playSong(const std::string& dosPath, const PlayerSwitches& switches, const AudioChoice& audio,
-             std::string& driverName) {
+int playSong(Synthesizer& synthesizer, const std::string& dosPath, const PlayerSwitches& switches,
+             const AudioChoice& audio, std::string& driverName) {
     PreparedSong song;
     if (prepareSong(dosPath, song) != PLAYED) {
         return NOT_PLAYABLE;
     }
     if (audio.output == AudioOutput::Midi) {
-        LibraryLog libraryLog;
-        NowPlayingText text = nowPlayingTextOf(song, dosPath, switches, audio);
-        int code = playToMidiPort(song, switches, audio, text);
-        driverName = text.outputName;
-        return code;
+        return playToMidiPort(song, dosPath, switches, audio, driverName);
     }
     std::string font = soundFontPath();
     if (font.empty()) {
@@ -419,7 +453,11 @@ int playSong(const std::string& dosPath, const PlayerSwitches& switches, const A
         return NO_OUTPUT;
     }
     LibraryLog libraryLog;
-    SongPlayback playback;
+    // A song rendered here needs no driver: the one of the song before goes.
+    if (audio.output == AudioOutput::Wav || audio.output == AudioOutput::Null) {
+        synthesizer.closeDriver();
+    }
+    SongPlayback playback(synthesizer);
     std::string errorText;
     int opened = playback.open(font, std::string_view(song.bytes).substr(song.info.offset),
                                song.info, switches, playState().gain, errorText);
@@ -434,9 +472,9 @@ int playSong(const std::string& dosPath, const PlayerSwitches& switches, const A
     if (audio.output == AudioOutput::Null) {
         text.outputName = "null";
     }
-    int code = playLive(playback, audio, switches, text, dosPath);
+    int code = playLive(playback, synthesizer, audio, switches, text, dosPath);
     driverName = audio.output == AudioOutput::Null ? "" : text.outputName;
-    return code;
+    return code == PLAYED && playback.endedWithoutANote() ? sayNoNote(dosPath, NoNote::Read) : code;
 }
 
 } // namespace
@@ -453,6 +491,17 @@ std::string soundFontPath() {
         }
     }
     return {};
+}
+
+PlaySession::PlaySession() : synthesizer(std::make_unique<Synthesizer>()) {
+    sessionSynthesizer = synthesizer.get();
+}
+
+// The driver's and the synthesizer's last messages go to the log too.
+PlaySession::~PlaySession() {
+    sessionSynthesizer = nullptr;
+    LibraryLog libraryLog;
+    synthesizer.reset();
 }
 
 void setPlayListPlace(int number, int count) {
@@ -479,7 +528,10 @@ int runPlayer(std::string_view, const std::vector<std::string>& args) {
         code = NO_OUTPUT;
     } else if (audio.output != AudioOutput::None) {
         playState().gain = playState().userGain.value_or(*gain);
-        code = playSong(dosPath, switches, audio, driverName);
+        std::optional<Synthesizer> own;
+        Synthesizer& synthesizer =
+            sessionSynthesizer != nullptr ? *sessionSynthesizer : own.emplace();
+        code = playSong(synthesizer, dosPath, switches, audio, driverName);
     }
     logCall(code, dosPath, args, switches, driverName);
     return code;

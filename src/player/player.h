@@ -8,6 +8,7 @@
 #include "contract/player_codes.h"
 #include "player/audio_output.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,23 @@ constexpr double GAIN_MAX = 10.0;
 // The place of the song the next call plays in its play list ("3/10" on
 // the screen); 0 and 0 outside a play list.
 void setPlayListPlace(int number, int count);
+
+class Synthesizer;
+
+// One play (a play list, a batch file): while a PlaySession lives, the calls
+// of runPlayer keep one synthesizer, its sound font and its audio driver
+// from one song to the next; outside one, each call has its own. Sessions
+// do not nest.
+class PlaySession {
+  public:
+    PlaySession();
+    ~PlaySession();
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+
+  private:
+    std::unique_ptr<Synthesizer> synthesizer;
+};
 
 // Runs the player: program is PLAYER_V3 or PLAYER_V4, args its command line
 // (switches and the song's file name, relative to the current DOS

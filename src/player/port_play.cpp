@@ -7,6 +7,7 @@
 #include "player/midi_port.h"
 #include "player/player.h"
 #include "player/synth_playback.h"
+#include "player/synthesizer.h"
 
 #include <algorithm>
 #include <array>
@@ -78,7 +79,7 @@ void timeByClock(SongPlayback& playback, double tickSeconds, const std::atomic<b
     // a tick later to keep them in step.
     std::this_thread::sleep_for(std::chrono::duration<double>(tickSeconds / 2));
     auto start = std::chrono::steady_clock::now();
-    while (!stopped.load() && endingSignal == 0 && !playback.songEnded()) {
+    while (!stopped.load() && endingSignal == 0 && !playback.rungOut()) {
         auto now = std::chrono::steady_clock::now();
         long long due = std::chrono::duration_cast<std::chrono::microseconds>(now - start).count() *
                         PORT_TIMING_RATE / 1000000;
@@ -112,7 +113,8 @@ int playToPort(SongPlayback& playback, MidiPort& port, const SmfInfo& info,
             timeByClock(playback, tickSeconds, stopped);
             done = true;
         });
-        code = watch(playback, [&] { return done.load() || endingSignal != 0; });
+        code = watch(playback, "midi:" + port.name(),
+                     [&] { return done.load() || endingSignal != 0; });
         stopped = true;
         timer.join();
     }
@@ -123,23 +125,31 @@ int playToPort(SongPlayback& playback, MidiPort& port, const SmfInfo& info,
 
 } // namespace
 
-int playSongToPort(std::string_view wanted, std::string_view smfBytes, const SmfInfo& info,
-                   const PlayerSwitches& switches, double gain, const SongWatch& watch,
-                   std::string& outputName, std::string& errorText) {
+PortPlay playSongToPort(std::string_view wanted, std::string_view smfBytes, const SmfInfo& info,
+                        const PlayerSwitches& switches, double gain, const SongWatch& watch) {
     // Raised only once the port is closed: the close waits until what was
     // sent has left.
     EndingSignals signals;
+    PortPlay played;
     MidiPort port;
-    if (port.open(wanted, errorText) != 0) {
-        return NO_OUTPUT;
+    played.code = port.open(wanted, played.errorText);
+    if (played.code != 0) {
+        return played;
     }
-    outputName = "midi:" + port.name();
-    SongPlayback playback;
-    int opened = playback.openForPort(port, smfBytes, info, switches, errorText);
-    if (opened != 0) {
-        return opened;
+    played.outputName = "midi:" + port.name();
+    Synthesizer timing;
+    played.code = timing.startForTiming(played.errorText);
+    if (played.code != 0) {
+        return played;
     }
-    return playToPort(playback, port, info, switches, gain, watch);
+    SongPlayback playback(timing);
+    played.code = playback.openForPort(port, smfBytes, info, switches, played.errorText);
+    if (played.code != 0) {
+        return played;
+    }
+    played.code = playToPort(playback, port, info, switches, gain, watch);
+    played.noNoteRead = playback.endedWithoutANote();
+    return played;
 }
 
 } // namespace orventa::player

@@ -15,15 +15,21 @@ namespace orventa::player {
 
 class SongPlayback;
 
-// The now-playing screen until finished says the song is over: its code.
-using SongWatch = std::function<int(SongPlayback& playback, const std::function<bool()>& finished)>;
+// The now-playing screen, naming outputName, until finished says the song
+// is over: its code.
+using SongWatch = std::function<int(SongPlayback& playback, const std::string& outputName,
+                                    const std::function<bool()>& finished)>;
+
+struct PortPlay {
+    int code = 0;            // a player code
+    std::string outputName;  // "midi:" and the port as `orventa --ports` shows it
+    std::string errorText;   // the one line to show when the song did not play
+    bool noNoteRead = false; // played to its end, and FluidSynth read not one note
+};
 
 // Plays the SMF's bytes to the port wanted names, at the volume of gain;
-// watch is empty when no screen shows. outputName gets the port as
-// `orventa --ports` shows it, once it is open. A player code; errorText
-// gets the one line to show when the song did not play.
-int playSongToPort(std::string_view wanted, std::string_view smfBytes, const SmfInfo& info,
-                   const PlayerSwitches& switches, double gain, const SongWatch& watch,
-                   std::string& outputName, std::string& errorText);
+// watch is empty when no screen shows.
+PortPlay playSongToPort(std::string_view wanted, std::string_view smfBytes, const SmfInfo& info,
+                        const PlayerSwitches& switches, double gain, const SongWatch& watch);
 
 } // namespace orventa::player

@@ -121,14 +121,32 @@ std::optional<uint32_t> readVarLength(std::string_view bytes, std::size_t& at) {
     return std::nullopt;
 }
 
+// A file of known size is read in one buffer of that size; one that tells
+// none (a pipe) in chunks, up to the bound either way.
 std::optional<std::string> readSongFile(const std::string& hostPath) {
     std::ifstream in(hostPath, std::ios::binary);
     if (!in) {
         return std::nullopt;
     }
-    std::string bytes(SONG_BYTES_MAX, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::streamoff size = in.seekg(0, std::ios::end).tellg();
+    in.clear();
+    in.seekg(0);
+    std::string bytes;
+    if (size > 0 && in) {
+        bytes.resize(std::min(static_cast<std::size_t>(size), SONG_BYTES_MAX));
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        return bytes;
+    }
+    in.clear();
+    char chunk[4096];
+    while (bytes.size() < SONG_BYTES_MAX &&
+           in.read(chunk, static_cast<std::streamsize>(
+                              std::min(sizeof chunk, SONG_BYTES_MAX - bytes.size())))
+                   .gcount() > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    bytes.shrink_to_fit();
     return bytes;
 }
 

@@ -5,6 +5,7 @@
 // outside input; every read is bounded by the data.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -49,7 +50,8 @@ constexpr std::size_t SONG_BYTES_MAX = 16 * 1024 * 1024;
 // `at` past it; nullopt when the bytes end first or run longer.
 std::optional<uint32_t> readVarLength(std::string_view bytes, std::size_t& at);
 
-// The bytes of a song file; nullopt when it does not open.
+// The bytes of a song file (at most SONG_BYTES_MAX), in a buffer of their
+// own size; nullopt when it does not open.
 std::optional<std::string> readSongFile(const std::string& hostPath);
 
 // nullopt when there is no "MThd" header of 6 or more bytes at any of the

@@ -4,7 +4,6 @@
 #include "player/synth_playback.h"
 
 #include "player/event_routing.h"
-#include "player/library_log.h"
 #include "player/midi_port.h"
 
 #include <algorithm>
@@ -29,36 +28,12 @@ struct ReverbPreset {
 constexpr ReverbPreset REVERB_MODES[] = {
     {0.4, 0.5, 0.6}, {0.8, 0.3, 1.0}, {0.6, 0.1, 0.8}, {0.3, 0.0, 0.2}};
 
-// Periods of 512 frames, four of them: 46 ms of sound queued, which rides
-// out the scheduling delays of a loaded desktop where FluidSynth's 64-frame
-// periods crackle, and still answers a pause or a seek within one screen
-// update.
-constexpr int PERIOD_FRAMES = 512;
-constexpr int PERIODS = 4;
-
-void logSynthMessage(int level, const char* message, void*) {
-    static constexpr const char* LEVELS[] = {"panic", "error", "warning", "info", "debug"};
-    writeLibraryLog(std::string("fluidsynth ") + LEVELS[std::clamp(level, 0, 4)] + ": " + message +
-                    "\n");
-}
-
-void routeSynthMessages() {
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-        fluid_set_log_function(level, logSynthMessage, nullptr);
-    }
-}
-
 float peakOf(const float* samples, int count) {
     float peak = 0;
     for (int i = 0; i < count; ++i) {
         peak = std::max(peak, std::fabs(samples[i]));
     }
     return peak;
-}
-
-// The device setting of a driver: JACK has servers, the others devices.
-std::string deviceSettingOf(const std::string& driverName) {
-    return driverName == "jack" ? "audio.jack.server" : "audio." + driverName + ".device";
 }
 
 void applyReverb(fluid_synth_t* synth, const PlayerSwitches& switches) {
@@ -78,44 +53,36 @@ void applyReverb(fluid_synth_t* synth, const PlayerSwitches& switches) {
 
 } // namespace
 
+// The driver renders silence before the file player goes, and the next song
+// finds no voice of this one.
 SongPlayback::~SongPlayback() {
-    if (driver != nullptr) {
-        delete_fluid_audio_driver(driver);
-    }
+    synthesizer.attach(nullptr);
     if (player != nullptr) {
         fluid_player_stop(player);
         delete_fluid_player(player);
     }
     if (synth != nullptr) {
-        delete_fluid_synth(synth);
-    }
-    if (settings != nullptr) {
-        delete_fluid_settings(settings);
+        fluid_synth_all_sounds_off(synth, -1);
     }
 }
 
-int SongPlayback::newSynth(int sampleRate, std::string& errorText) {
-    routeSynthMessages();
-    settings = new_fluid_settings();
-    if (settings == nullptr) {
-        errorText = "the synthesizer cannot start";
-        return 3;
+int SongPlayback::open(const std::string& soundFontPath, std::string_view smfBytes,
+                       const SmfInfo& smfInfo, const PlayerSwitches& songSwitches, double gain,
+                       std::string& errorText) {
+    switches = songSwitches;
+    info = smfInfo;
+    if (int loaded = synthesizer.load(soundFontPath, errorText); loaded != 0) {
+        return loaded;
     }
-    fluid_settings_setstr(settings, "player.timing-source", "sample");
-    fluid_settings_setint(settings, "synth.lock-memory", 0);
-    fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
-    // A repeat goes on with the controllers as the song left them.
-    fluid_settings_setint(settings, "player.reset-synth", 0);
-    if (port != nullptr) {
-        fluid_settings_setint(settings, "synth.reverb.active", 0);
-        fluid_settings_setint(settings, "synth.chorus.active", 0);
+    synth = synthesizer.synth();
+    synthesizer.resetForSong(gain);
+    if (switches.sendReset) {
+        const char* reset = switches.gsOff ? GM_SYSTEM_ON : GS_RESET;
+        int length = switches.gsOff ? sizeof GM_SYSTEM_ON : sizeof GS_RESET;
+        fluid_synth_sysex(synth, reset, length, nullptr, nullptr, nullptr, 0);
     }
-    synth = new_fluid_synth(settings);
-    if (synth == nullptr) {
-        errorText = "the synthesizer cannot start";
-        return 3;
-    }
-    return 0;
+    applyReverb(synth, switches);
+    return loadSong(smfBytes, errorText);
 }
 
 int SongPlayback::loadSong(std::string_view smfBytes, std::string& errorText) {
@@ -128,28 +95,6 @@ int SongPlayback::loadSong(std::string_view smfBytes, std::string& errorText) {
     fluid_player_set_loop(player, switches.repeatCount);
     fluid_player_set_tempo(player, FLUID_PLAYER_TEMPO_INTERNAL, tempoFactor(switches));
     return 0;
-}
-
-int SongPlayback::open(const std::string& soundFontPath, std::string_view smfBytes,
-                       const SmfInfo& smfInfo, const PlayerSwitches& songSwitches, double gain,
-                       std::string& errorText) {
-    switches = songSwitches;
-    info = smfInfo;
-    if (newSynth(SAMPLE_RATE, errorText) != 0) {
-        return 3;
-    }
-    fluid_synth_set_gain(synth, static_cast<float>(gain));
-    if (fluid_synth_sfload(synth, soundFontPath.c_str(), 1) == FLUID_FAILED) {
-        errorText = "the sound font " + soundFontPath + " does not load (ORVENTA_SOUNDFONT)";
-        return 3;
-    }
-    if (switches.sendReset) {
-        const char* reset = switches.gsOff ? GM_SYSTEM_ON : GS_RESET;
-        int length = switches.gsOff ? sizeof GM_SYSTEM_ON : sizeof GS_RESET;
-        fluid_synth_sysex(synth, reset, length, nullptr, nullptr, nullptr, 0);
-    }
-    applyReverb(synth, switches);
-    return loadSong(smfBytes, errorText);
 }
 
 void SongPlayback::startPlayer() {
@@ -175,32 +120,23 @@ int SongPlayback::onTick(void* data, int) {
 }
 
 int SongPlayback::startWithAudioDriver(const std::string& driverName, const std::string& device) {
-    fluid_settings_setstr(settings, "audio.driver", driverName.c_str());
-    fluid_settings_setint(settings, "audio.period-size", PERIOD_FRAMES);
-    fluid_settings_setint(settings, "audio.periods", PERIODS);
-    if (!device.empty() && fluid_settings_setstr(settings, deviceSettingOf(driverName).c_str(),
-                                                 device.c_str()) != FLUID_OK) {
-        return -1;
-    }
-    driver = new_fluid_audio_driver2(settings, onAudio, this);
-    if (driver == nullptr) {
+    if (synthesizer.openDriver(driverName, device) != 0) {
         return -1;
     }
     startPlayer();
+    synthesizer.attach(this);
     return 0;
 }
 
 // FluidSynth's drivers other than JACK give no effect buffers: the effects
 // are mixed into the dry ones, as FluidSynth's own rendering does.
-int SongPlayback::onAudio(void* data, int frames, int effectCount, float* effects[], int outCount,
-                          float* out[]) {
-    auto* self = static_cast<SongPlayback*>(data);
-    self->applyRequests();
+int SongPlayback::renderAudio(int frames, int effectCount, float* effects[], int outCount,
+                              float* out[]) {
+    applyRequests();
     float* mixed[4] = {out[0], out[1 % outCount], out[0], out[1 % outCount]};
-    int result =
-        effectCount == 0
-            ? fluid_synth_process(self->synth, frames, 4, mixed, outCount, out)
-            : fluid_synth_process(self->synth, frames, effectCount, effects, outCount, out);
+    int result = effectCount == 0
+                     ? fluid_synth_process(synth, frames, 4, mixed, outCount, out)
+                     : fluid_synth_process(synth, frames, effectCount, effects, outCount, out);
     float peak = 0;
     for (int i = 0; i < outCount; ++i) {
         peak = std::max(peak, peakOf(out[i], frames));
@@ -208,7 +144,7 @@ int SongPlayback::onAudio(void* data, int frames, int effectCount, float* effect
     for (int i = 0; i < effectCount; ++i) {
         peak = std::max(peak, peakOf(effects[i], frames));
     }
-    self->measure(peak, frames);
+    measure(peak, frames);
     return result;
 }
 
@@ -232,13 +168,18 @@ void SongPlayback::measure(float blockPeak, int frames) {
         return;
     }
     tailFrames += frames;
-    if (blockPeak <= songPeak * RING_OUT_FLOOR || tailFrames >= RING_OUT_FRAMES_MAX) {
+    if (firstNote.load() < 0 || blockPeak <= songPeak * RING_OUT_FLOOR ||
+        tailFrames >= RING_OUT_FRAMES_MAX) {
         rungOutFlag = true;
     }
 }
 
 bool SongPlayback::rungOut() const {
     return rungOutFlag.load();
+}
+
+bool SongPlayback::endedWithoutANote() const {
+    return rungOutFlag.load() && !stopped.load() && !noteRead.load();
 }
 
 void SongPlayback::setPaused(bool pause) {
@@ -332,6 +273,7 @@ bool SongPlayback::songEnded() const {
 }
 
 void SongPlayback::stop() {
+    stopped = true;
     if (player != nullptr) {
         fluid_player_stop(player);
     }
@@ -385,6 +327,9 @@ int SongPlayback::onEvent(void* data, fluid_midi_event_t* event) {
 }
 
 int SongPlayback::forward(fluid_midi_event_t* event) {
+    if (fluid_midi_event_get_type(event) == 0x90 && fluid_midi_event_get_velocity(event) > 0) {
+        noteRead = true;
+    }
     const std::optional<MidiEvent> routed =
         routeEvent(switches, {fluid_midi_event_get_type(event), fluid_midi_event_get_channel(event),
                               fluid_midi_event_get_key(event), fluid_midi_event_get_value(event)});

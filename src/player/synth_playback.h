@@ -1,4 +1,4 @@
-// One song on one FluidSynth synthesizer: its MIDI file player, and the
+// One song on the play's synthesizer: its MIDI file player, and the
 // playback callback through which every event passes on its way to the
 // synthesizer or a MIDI port, where the mute mask, the channel map and the
 // key transpose are applied. Tempo, fast forward and repeat use the file
@@ -11,6 +11,7 @@
 #include "player/event_routing.h"
 #include "player/player_switches.h"
 #include "player/smf_file.h"
+#include "player/synthesizer.h"
 
 #include <array>
 #include <atomic>
@@ -19,18 +20,10 @@
 #include <string_view>
 #include <vector>
 
-typedef struct _fluid_hashtable_t fluid_settings_t;
-typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_player_t fluid_player_t;
-typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 typedef struct _fluid_midi_event_t fluid_midi_event_t;
 
 namespace orventa::player {
-
-constexpr int SAMPLE_RATE = 44100;
-// The silent synthesizer that times a song for a MIDI port renders blocks of
-// 64 frames: at this rate its events leave within 0.67 ms of their time.
-constexpr int PORT_TIMING_RATE = 96000;
 
 class MidiPort;
 
@@ -58,27 +51,30 @@ struct PlaybackReport {
     std::vector<SentNote> notesSent;                 // in the order sent
 };
 
-class SongPlayback {
+class SongPlayback : private AudioSource {
   public:
-    SongPlayback() = default;
+    // The song plays on synthesizer, which outlives it.
+    explicit SongPlayback(Synthesizer& kept) : synthesizer(kept) {}
     ~SongPlayback();
     SongPlayback(const SongPlayback&) = delete;
     SongPlayback& operator=(const SongPlayback&) = delete;
 
-    // Loads the sound font and the song (the SMF's bytes from its header
-    // on); gain is FluidSynth's synth.gain. 0 when ready; 1 when FluidSynth
-    // refuses the song; 3 when the synthesizer or the sound font cannot be
-    // had (message in errorText).
+    // Has the synthesizer with the sound font, reset for the song, and
+    // loads the song (the SMF's bytes from its header on); gain is
+    // FluidSynth's synth.gain. 0 when ready; 1 when FluidSynth refuses the
+    // song; 3 when the synthesizer or the sound font cannot be had (message
+    // in errorText).
     int open(const std::string& soundFontPath, std::string_view smfBytes, const SmfInfo& info,
              const PlayerSwitches& switches, double gain, std::string& errorText);
-    // The same for a MIDI port (synth_port.cpp): the synthesizer needs no
-    // sound font and only keeps the time as it renders; the events go to
+    // The same for a MIDI port (synth_port.cpp), on a synthesizer started
+    // for timing: it only keeps the time as it renders, and the events go to
     // port, which outlives this. Pause and seek leave the port as the song
     // would have it at the place where it goes on.
     int openForPort(MidiPort& port, std::string_view smfBytes, const SmfInfo& info,
                     const PlayerSwitches& switches, std::string& errorText);
-    // Plays through FluidSynth's audio driver of that name, on device
-    // (empty: the driver's default): 0, or -1 when it does not open.
+    // Plays through the synthesizer's audio driver of that name, on device
+    // (empty: the driver's default), opened unless it is open: 0, or -1
+    // when it does not open.
     int startWithAudioDriver(const std::string& driverName, const std::string& device);
     // Plays with the caller rendering the sound (render below).
     void startRendering();
@@ -89,8 +85,13 @@ class SongPlayback {
     // The last event has been sent (the file player itself stays busy while
     // the last notes die away); never while paused.
     bool songEnded() const;
-    // The song has ended and its sound has died away (RING_OUT_FLOOR).
+    // The song has ended and its sound has died away (RING_OUT_FLOOR); at
+    // once for a song that sounded no note.
     bool rungOut() const;
+    // The song played to its end (not stopped) and not one of its notes
+    // reached the synthesizer: FluidSynth read none, or the switches let
+    // none pass.
+    bool endedWithoutANote() const;
     void stop();
     void setPaused(bool pause);
     bool paused() const;
@@ -107,12 +108,11 @@ class SongPlayback {
   private:
     static int onEvent(void* data, fluid_midi_event_t* event);
     static int onTick(void* data, int tick);
-    static int onAudio(void* data, int frames, int effectCount, float* effects[], int outCount,
-                       float* out[]);
+    int renderAudio(int frames, int effectCount, float* effects[], int outCount,
+                    float* out[]) override;
     int forward(fluid_midi_event_t* event);
     void keepNote(int channel, int key, bool on);
     void startPlayer();
-    int newSynth(int sampleRate, std::string& errorText);
     int loadSong(std::string_view smfBytes, std::string& errorText);
     int sendToPort(const MidiEvent& routed, fluid_midi_event_t* event);
     void restorePort();
@@ -120,10 +120,9 @@ class SongPlayback {
     void releaseSoundingNotes();
     void measure(float blockPeak, int frames);
 
-    fluid_settings_t* settings = nullptr;
+    Synthesizer& synthesizer;
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
-    fluid_audio_driver_t* driver = nullptr;
     MidiPort* port = nullptr;
     PlayerSwitches switches;
     SmfInfo info;
@@ -131,6 +130,8 @@ class SongPlayback {
     int seekTarget = 0; // the tick of the /Z bar, 0 without fast forward
     bool seekAsked = false;
     std::atomic<int> firstNote{-1}; // channel << 8 | key
+    // A note-on came from the song, whatever the switches did with it.
+    std::atomic<bool> noteRead{false};
     std::array<std::atomic<uint32_t>, CHANNELS> notes{};
     // Written by the synthesizer's thread alone; sentCount is stored after
     // each entry.
@@ -142,6 +143,7 @@ class SongPlayback {
     float songPeak = 0;
     int tailFrames = 0;
     std::atomic<bool> rungOutFlag{false};
+    std::atomic<bool> stopped{false};
     // Asked by other threads: -1 for nothing.
     std::atomic<int> pauseAsked{-1}; // 1 pause, 0 resume
     std::atomic<int> seekAskedTick{-1};

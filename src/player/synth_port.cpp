@@ -29,16 +29,14 @@ int SongPlayback::openForPort(MidiPort& midiPort, std::string_view smfBytes, con
     switches = songSwitches;
     info = smfInfo;
     port = &midiPort;
-    if (newSynth(PORT_TIMING_RATE, errorText) != 0) {
-        return 3;
-    }
+    synth = synthesizer.synth();
     return loadSong(smfBytes, errorText);
 }
 
-// The file player's own All Sound Off when it stops for a pause comes
-// after the port's release, and is not sent.
+// The file player's own All Sound Off when it stops, for a pause or for
+// good, would come after the port's release, and is not sent.
 int SongPlayback::sendToPort(const MidiEvent& routed, fluid_midi_event_t* event) {
-    if (pausedFlag.load()) {
+    if (pausedFlag.load() || stopped.load()) {
         return FLUID_OK;
     }
     if (routed.type == 0xF0) {

@@ -155,5 +155,59 @@ TEST_F(RealTerminal, MonochromeTerminalTellsMarksFromTheBarAndIsLeftCleared) {
     EXPECT_EQ(pane().find("Pelux"), std::string::npos) << pane();
 }
 
+// The attributes of the row a text starts on: whether reverse is in force
+// there, by the last change to it before the text.
+bool reverseAt(const std::string& styled, const std::string& text) {
+    std::string before = styled.substr(0, styled.find(text));
+    auto last = [&before](const char* sgr) {
+        size_t at = before.rfind(sgr);
+        return at == std::string::npos ? -1L : static_cast<long>(at);
+    };
+    return last("\x1b[7m") > std::max(last("\x1b[0m"), last("\x1b[27m"));
+}
+
+// A list longer than a page, moved as the terminal can move it: DOWN on the
+// last row scrolls it by one row, ROLL DOWN and ROLL UP by a page. Every row
+// must land where it belongs, the two-cell titles in their columns, and the
+// bar must leave the row it was on.
+TEST_F(RealTerminal, ScrolledListShowsEveryRowInItsPlace) {
+    auto twoDigits = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    for (int i = 1; i <= 45; ++i) {
+        writeSmf("T" + twoDigits(i) + ".MID",
+                 (i % 2 == 0 ? "\x82\xb3\x82\xad\x82\xe7" : "Tune") + (" " + twoDigits(i)),
+                 NOON_1995_03_01 - i * 60);
+    }
+    auto expectPage = [&](int first, int bar) {
+        std::string screen = pane();
+        std::string styled = pane("-e");
+        for (int row = 0; row < 20; ++row) {
+            const int song = first + row;
+            const std::string title = (song % 2 == 0 ? "さくら " : "Tune ") + twoDigits(song);
+            const std::string number = " 00" + twoDigits(song) + " ";
+            EXPECT_EQ(lineOf(screen, 4 + row),
+                      number + "│ T" + twoDigits(song) + "     .MID │ " + title +
+                          std::string(song % 2 == 0 ? 24 : 26, ' ') +
+                          "│ 1995/03/01 │ 11:" + twoDigits(60 - song) + ":00")
+                << screen;
+            EXPECT_EQ(reverseAt(styled, number), song == bar) << number;
+        }
+    };
+    start();
+    ASSERT_TRUE(waitFor("Pelux Utility REVIVIV  Ver.3.2")) << pane();
+    terminal.sendKeys("-N 20 Down");
+    ASSERT_TRUE(waitFor(" 0021 ")) << pane();
+    expectPage(2, 21);
+    terminal.sendKeys("PageDown");
+    ASSERT_TRUE(waitFor(" 0041 ")) << pane();
+    expectPage(22, 41);
+    terminal.sendKeys("PageUp");
+    ASSERT_TRUE(waitFor(" 0002 ")) << pane();
+    expectPage(2, 21);
+
+    terminal.sendKeys("Escape");
+    ASSERT_TRUE(waitFor("Yes")) << pane();
+    terminal.sendKeys("y");
+    EXPECT_TRUE(waitFor("ended 0, terminal modes same")) << pane();
+}
 } // namespace
 } // namespace orventa::e2e

@@ -15,7 +15,8 @@ namespace orventa::player::testing {
 inline PlaybackReport renderedReport(const std::string& smf, const std::vector<std::string>& args) {
     PlayerSwitches switches = parsePlayerSwitches(args);
     std::optional<SmfInfo> info = readSmf(smf);
-    SongPlayback playback;
+    Synthesizer synthesizer;
+    SongPlayback playback(synthesizer);
     std::string errorText;
     EXPECT_EQ(playback.open(soundFontPath(), smf, *info, switches, GAIN_DEFAULT, errorText), 0)
         << errorText;

@@ -23,6 +23,12 @@ struct Control {
     uint32_t tick;
 };
 
+struct Program {
+    int channel;
+    int program;
+    uint32_t tick;
+};
+
 inline void putVarLength(std::string& out, uint32_t value) {
     char bytes[5];
     int n = 0;
@@ -43,10 +49,11 @@ inline void putBig(std::string& out, uint32_t value, int bytes) {
 
 // Format 0, 96 ticks a quarter, 120 bpm (or microsPerQuarter), 4/4 unless
 // numerator says otherwise, the notes at velocity 100, and the controller
-// changes.
+// and program changes.
 inline std::string smfWith(const std::vector<Note>& notes, const std::string& title = "Test",
                            uint32_t microsPerQuarter = 500000, int numerator = 4,
-                           const std::vector<Control>& controls = {}) {
+                           const std::vector<Control>& controls = {},
+                           const std::vector<Program>& programs = {}) {
     struct Event {
         uint32_t tick;
         int order; // note-offs before note-ons at one tick
@@ -68,6 +75,12 @@ inline std::string smfWith(const std::vector<Note>& notes, const std::string& ti
                           0,
                           {static_cast<char>(0xB0 | control.channel),
                            static_cast<char>(control.number), static_cast<char>(control.value)}});
+    }
+    for (const Program& change : programs) {
+        events.push_back(
+            {change.tick,
+             0,
+             {static_cast<char>(0xC0 | change.channel), static_cast<char>(change.program)}});
     }
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
         return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;

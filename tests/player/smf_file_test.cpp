@@ -1,9 +1,12 @@
 // Reading a Standard MIDI file: where the header is, the title, the tempo
-// and time signature maps, bars and seconds.
+// and time signature maps, bars and seconds; and reading a song file.
 #include "player/smf_file.h"
 #include "smf_builder.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace orventa::player {
 namespace {
@@ -68,6 +71,45 @@ TEST(SmfFile, NotesAreCountedThroughRunningStatusButNotAsNoteOffs) {
     std::string track("\x00\x90\x3C\x64\x00\x40\x64\x60\x3C\x00\x00\x40\x00\x00\xFF\x2F\x00", 17);
     std::string smf("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk\x00\x00\x00\x11", 22);
     EXPECT_EQ(readSmf(smf + track)->noteCount, 2u);
+}
+
+// The buffer is the song's own size, whatever the bound; a larger file is
+// read to the bound, a pipe as far as it goes.
+TEST(SongFile, IsReadIntoABufferOfItsOwnSize) {
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("orventa-song-file-" + std::to_string(getpid())))
+            .string();
+    std::filesystem::create_directories(dir);
+    std::string song = smfWith({{0, 60, 0, 96}}, "Small");
+    std::ofstream(dir + "/SMALL.MID", std::ios::binary) << song;
+    std::ofstream(dir + "/LARGE.MID", std::ios::binary) << "MThd";
+    std::filesystem::resize_file(dir + "/LARGE.MID", SONG_BYTES_MAX + 4096);
+    std::ofstream(dir + "/EMPTY.MID", std::ios::binary).flush();
+    std::ofstream(dir + "/PIPED.SH") << "cat " << dir << "/SMALL.MID";
+    struct Case {
+        std::string path;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {dir + "/SMALL.MID", song.size()},
+        {dir + "/LARGE.MID", SONG_BYTES_MAX},
+        {dir + "/EMPTY.MID", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::optional<std::string> bytes = readSongFile(c.path);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(bytes->size(), c.size);
+        EXPECT_LE(bytes->capacity(), std::max<std::size_t>(c.size, 15)); // 15: in the string
+    }
+    EXPECT_EQ(readSongFile(dir + "/SMALL.MID"), song);
+    std::FILE* pipe = popen(("sh " + dir + "/PIPED.SH").c_str(), "r");
+    std::optional<std::string> piped = readSongFile("/dev/fd/" + std::to_string(fileno(pipe)));
+    pclose(pipe);
+    EXPECT_EQ(piped, song);
+    EXPECT_LE(piped->capacity(), song.size() + 15);
+    EXPECT_EQ(readSongFile(dir + "/GONE.MID"), std::nullopt);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -167,7 +167,8 @@ TEST_F(SoundTest, PauseAndSeekStopTheTimeMoveItAndLeaveNoNoteOn) {
     std::string smf = smfWith({{0, 60, 0, 96 * 40}, {0, 64, 96 * 30, 96 * 4}});
     std::optional<SmfInfo> info = readSmf(smf);
     ASSERT_TRUE(info);
-    SongPlayback playback;
+    Synthesizer synthesizer;
+    SongPlayback playback(synthesizer);
     std::string errorText;
     ASSERT_EQ(playback.open(soundFontPath(), smf, *info, parsePlayerSwitches({"/E"}), GAIN_DEFAULT,
                             errorText),

@@ -307,9 +307,6 @@ std::optional<std::string> getEnv(std::string_view name);
 // does not open, or for any other mode.
 DosFile* openOnPath(std::string_view fileName, const char* mode);
 
-// The real host directory of the running executable (no trailing slash).
-std::optional<std::string> ownHostDirectory();
-
 // The files installed with the program: fileName (an 8.3 name) in the real
 // directory of the running executable, else in ../share/orventa from there,
 // opened with a reading mode; nullptr when neither has it.

@@ -5,6 +5,7 @@
 #include "platform/codepage/sjis_text.h"
 #include "platform/dos/dos_state.h"
 #include "platform/dos/short_names.h"
+#include "platform/process/process.h"
 
 #include <algorithm>
 #include <climits>
@@ -130,24 +131,12 @@ DosFile* openOnPath(std::string_view fileName, const char* mode) {
     return nullptr;
 }
 
-// Through the real path, so that a link to the program on PATH still leads
-// to the files installed with it.
-std::optional<std::string> ownHostDirectory() {
-    char buffer[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0) {
-        return std::nullopt;
-    }
-    std::string path(buffer, static_cast<std::size_t>(length));
-    return path.substr(0, std::max<std::size_t>(path.rfind('/'), 1));
-}
-
 DosFile* openBesideProgram(std::string_view fileName, const char* mode) {
-    std::optional<std::string> own = ownHostDirectory();
-    if (!own || !isReadingMode(mode)) {
+    if (!isReadingMode(mode)) {
         return nullptr;
     }
-    for (const std::string& dir : {*own, *own + "/../share/orventa"}) {
+    const std::string own = process::ownDirectory();
+    for (const std::string& dir : {own, own + "/../share/orventa"}) {
         if (Found found = openInHostDir(dir, fileName, mode)) {
             return *found;
         }

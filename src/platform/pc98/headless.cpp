@@ -53,39 +53,6 @@ bool writeWholeFile(const std::string& path, const std::string& data) {
     return true;
 }
 
-// The whole script, or nullopt and why not. Read as a stream, so a pipe
-// serves as well as a file.
-std::optional<std::string> readKeyScript(const char* path, std::string& problem) {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        problem = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string script;
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            problem = std::strerror(errno);
-            break;
-        }
-        if (n == 0) {
-            close(fd);
-            return script;
-        }
-        if (script.size() + static_cast<size_t>(n) > KEY_SCRIPT_BYTES_MAX) {
-            problem = KEY_SCRIPT_TOO_LARGE;
-            break;
-        }
-        script.append(buffer, static_cast<size_t>(n));
-    }
-    close(fd);
-    return std::nullopt;
-}
-
 } // namespace
 
 int startHeadless(std::string_view keyScript) {
@@ -102,7 +69,7 @@ int startHeadlessFromEnvironment() {
     std::string script;
     if (keysPath != nullptr) {
         std::string problem;
-        if (std::optional<std::string> read = readKeyScript(keysPath, problem)) {
+        if (std::optional<std::string> read = readKeyFile(keysPath, problem)) {
             script = std::move(*read);
         } else {
             std::fprintf(stderr, "orventa: cannot read the key script %s: %s\n",

@@ -37,15 +37,21 @@ void initColourPairs() {
     }
     colourPairs.rules =
         use_default_colors() == OK ? ColourRules::defaultColours : ColourRules::eightColours;
+    // The terminal's own colours get a pair of their own too: ncurses sends
+    // a reset of every attribute (sgr0) on top of the colour change for each
+    // return to pair 0, where another pair costs the colour change alone.
+    // That pair comes last, so that a terminal of few pairs loses only the
+    // saving; without default colours it cannot be made, and pair 0 serves.
     short next = 1;
-    for (int attr = 0; attr < 256; ++attr) {
-        CellLook look = cellLookOf(static_cast<uint8_t>(attr), colourPairs.rules);
-        short& pair = colourPairs.pairOf[look.foreground + 1][look.background + 1];
-        bool terminalDefault =
-            look.foreground == DEFAULT_COLOUR && look.background == DEFAULT_COLOUR;
-        if (pair == 0 && !terminalDefault && next < COLOR_PAIRS) {
-            init_pair(next, look.foreground, look.background);
-            pair = next++;
+    for (bool terminalDefaults : {false, true}) {
+        for (int attr = 0; attr < 256; ++attr) {
+            CellLook look = cellLookOf(static_cast<uint8_t>(attr), colourPairs.rules);
+            short& pair = colourPairs.pairOf[look.foreground + 1][look.background + 1];
+            bool isDefault = look.foreground == DEFAULT_COLOUR && look.background == DEFAULT_COLOUR;
+            if (isDefault == terminalDefaults && pair == 0 && next < COLOR_PAIRS &&
+                init_pair(next, look.foreground, look.background) == OK) {
+                pair = next++;
+            }
         }
     }
 }

@@ -43,7 +43,9 @@ struct ProcessStart {
 // this is called from one that lasts as long as the program.
 int runProcess(const ProcessStart& start, std::string& errorText);
 
-// The host directory of the running executable (no trailing slash).
+// The real host directory of the running executable (no trailing slash), so
+// that a link to the program on PATH still leads to the files installed with
+// it.
 std::string ownDirectory();
 
 } // namespace orventa::process
