@@ -89,6 +89,9 @@ Deviation baselineDeviation() {
     }
     const unsigned char on[] = {0x90, 0x3C, 0x64};
     const unsigned char off[] = {0x80, 0x3C, 0x00};
+    // The connection holds from one of the server's cycles on: a note sent
+    // at once may leave before it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     auto start = Clock::now();
     for (int i = 0; i < NOTES; ++i) {
         std::this_thread::sleep_until(start + std::chrono::milliseconds(i * SPACING_MS));

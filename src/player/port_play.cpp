@@ -15,6 +15,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 
 namespace orventa::player {
@@ -25,6 +27,8 @@ constexpr auto TIMING_STEP = std::chrono::microseconds(250);
 // Lag beyond this is a stall: a suspended machine, a starved thread.
 constexpr long long STALL_FRAMES = PORT_TIMING_RATE / 50;
 constexpr int BLOCK_FRAMES = 256;
+// Below a JACK server's own threads (its default is 10 above the minimum).
+constexpr int TIMING_PRIORITY = 5;
 // The signals that end the program while a port plays: the port is
 // released before the signal does what it did.
 constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
@@ -66,8 +70,29 @@ class EndingSignals {
     std::array<struct sigaction, std::size(ENDING_SIGNALS)> saved{};
 };
 
+// The thread that times the song runs ahead of ordinary ones while it
+// lives, where the system lets it (the audio group's real-time limit), as
+// a sound server's do; else as it was.
+class TimingPriority {
+  public:
+    TimingPriority() {
+        pthread_getschedparam(pthread_self(), &savedPolicy, &savedParam);
+        sched_param raised{};
+        raised.sched_priority = sched_get_priority_min(SCHED_FIFO) + TIMING_PRIORITY;
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &raised);
+    }
+    ~TimingPriority() { pthread_setschedparam(pthread_self(), savedPolicy, &savedParam); }
+    TimingPriority(const TimingPriority&) = delete;
+    TimingPriority& operator=(const TimingPriority&) = delete;
+
+  private:
+    int savedPolicy = SCHED_OTHER;
+    sched_param savedParam{};
+};
+
 // tickSeconds is the length of the song's first tick as it plays.
 void timeByClock(SongPlayback& playback, double tickSeconds, const std::atomic<bool>& stopped) {
+    TimingPriority priority;
     std::array<int16_t, BLOCK_FRAMES * 2> block;
     // The file player reads the song in its first step: taken before the
     // clock starts, the reading delays the first events no more than the
