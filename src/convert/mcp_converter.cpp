@@ -215,12 +215,7 @@ std::optional<std::string> convertMcp(std::string_view bytes, std::string& error
     }
     ConvertBudget budget;
     TrackEvents conductor(budget);
-    const std::string title = trimmedTitle(bytes.substr(2, 30));
-    if (!title.empty()) {
-        conductor.control(0, metaEvent(0, 0x03, title));
-    }
-    addTimeSignature(conductor, byteAt(bytes, 0x22), byteAt(bytes, 0x23));
-    conductor.control(0, tempoEvent(0, microsecondsPerQuarter(song.headerTempo)));
+    startConductor(conductor, bytes, song.headerTempo);
     std::vector<TrackEvents> tracks(TRACKS + 1, TrackEvents(budget));
     for (int t = 0; t < TRACKS; ++t) {
         const int channel = channelOf(byteAt(bytes, 0x40 + static_cast<std::size_t>(t)));

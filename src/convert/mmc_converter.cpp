@@ -226,12 +226,7 @@ std::optional<std::string> convertMmc(std::string_view bytes, std::string& error
     }
     ConvertBudget budget;
     TrackEvents conductor(budget);
-    const std::string title = trimmedTitle(bytes.substr(2, 30));
-    if (!title.empty()) {
-        conductor.control(0, metaEvent(0, 0x03, title));
-    }
-    addTimeSignature(conductor, byteAt(bytes, 0x22), byteAt(bytes, 0x23));
-    conductor.control(0, tempoEvent(0, microsecondsPerQuarter(byteAt(bytes, 0x21))));
+    startConductor(conductor, bytes, byteAt(bytes, 0x21));
     std::vector<TrackEvents> tracks(TRACKS + 1, TrackEvents(budget));
     for (std::size_t t = 0; t < TRACKS; ++t) {
         if (!playTrack(bytes, layout.tracks[t], byteAt(bytes, 0x40 + t) & 0x0F, tracks[t],

@@ -1,6 +1,8 @@
 // The events of one converted track, the notes sounding, and the bounds.
 #include "convert/track_events.h"
 
+#include "catalogue/song_bytes.h"
+
 #include <algorithm>
 
 namespace orventa::convert {
@@ -107,6 +109,15 @@ void addTimeSignature(TrackEvents& track, int numerator, int denominator) {
     }
     const std::string data{static_cast<char>(numerator), static_cast<char>(power), 24, 8};
     track.control(0, metaEvent(0, 0x58, data));
+}
+
+void startConductor(TrackEvents& conductor, std::string_view header, uint32_t beatsPerMinute) {
+    const std::string title = trimmedTitle(header.substr(2, 30));
+    if (!title.empty()) {
+        conductor.control(0, metaEvent(0, 0x03, title));
+    }
+    addTimeSignature(conductor, byteAt(header, 0x22), byteAt(header, 0x23));
+    conductor.control(0, tempoEvent(0, microsecondsPerQuarter(beatsPerMinute)));
 }
 
 std::optional<std::string> finishSong(uint16_t division, TrackEvents& conductor,

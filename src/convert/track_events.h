@@ -99,6 +99,11 @@ std::string trimmedTitle(std::string_view field);
 uint32_t microsecondsPerQuarter(uint32_t beatsPerMinute);
 void addTimeSignature(TrackEvents& track, int numerator, int denominator);
 
+// The conductor's start from the header RCM version 1 and Micro Musician
+// songs share: the title (30 bytes at 0x02), the time signature (0x22 and
+// 0x23) and the tempo, in beats a minute.
+void startConductor(TrackEvents& conductor, std::string_view header, uint32_t beatsPerMinute);
+
 // The whole file: a conductor track and the others, or nullopt with the
 // reason when the song went past a bound.
 std::optional<std::string> finishSong(uint16_t division, TrackEvents& conductor,
