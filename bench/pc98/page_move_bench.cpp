@@ -8,6 +8,7 @@
 #include "catalogue/song_table.h"
 #include "control/main_screen.h"
 #include "listview/list_view.h"
+#include "main_screen_bench.h"
 #include "platform/codepage/codepage.h"
 #include "platform/pc98/glyphs.h"
 #include "platform/pc98/pc98.h"
@@ -26,40 +27,9 @@
 namespace orventa {
 namespace {
 
-constexpr int SONGS = 1200;
-
-void fillSongs() {
-    const std::string japanese = codepage::sjis("交響組曲「ドラゴン」序曲");
-    for (int i = 0; i < TABLE_SLOTS; ++i) {
-        auto entry = std::make_unique<SongEntry>();
-        if (i < SONGS) {
-            entry->kind = KIND_MID;
-            std::snprintf(entry->fileName, sizeof entry->fileName, "SONG%04d.MID", i);
-            std::snprintf(entry->title, sizeof entry->title, "%s %d",
-                          i % 2 == 0 ? japanese.c_str() : "Overture and March", i);
-            std::snprintf(entry->dateTime, sizeof entry->dateTime,
-                          "1995/%02d/%02d \x86\x45 21:%02d:00", 1 + i % 12, 1 + i % 28, i % 60);
-            entry->path = std::string("A:\\MUSIC\\GAME\\") + entry->fileName;
-        } else {
-            makeEndRecord(*entry);
-        }
-        songTable.viewTable[i] = entry.get();
-        songTable.loadTable[i] = std::move(entry);
-    }
-    songTable.loadCount = SONGS;
-    songTable.viewCount = SONGS;
-    songTable.listDir = "A:\\MUSIC\\GAME";
-}
-
-void drawWholeMainScreen() {
-    pc98::hideFunctionKeyRow();
-    initScreen();
-    clearWindow(ATTR_WHITE);
-    drawMainScreen();
-    setBaseWindow(1, 4, 80, 23, ATTR_WHITE);
-    drawListPage(listView.listTop);
-    showCursorBar(listView.listRow, listView.listTop);
-}
+using bench::drawWholeMainScreen;
+using bench::fillSongs;
+using bench::SONGS;
 
 long bytesWritten(std::FILE* out, off_t& mark) {
     std::fflush(out);
