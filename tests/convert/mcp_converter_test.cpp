@@ -20,12 +20,7 @@ McpSong workedExample() {
 }
 
 SmfReadBack converted(const std::string& bytes) {
-    std::string error;
-    const std::optional<std::string> smf = convertMcp(bytes, error);
-    EXPECT_TRUE(smf) << error;
-    const std::optional<SmfReadBack> events = smf ? readSmf(*smf) : std::nullopt;
-    EXPECT_TRUE(events);
-    return events.value_or(SmfReadBack{});
+    return convertedBy(convertMcp, bytes);
 }
 
 TEST(McpConverter, WorkedExampleBecomesFourNotes) {

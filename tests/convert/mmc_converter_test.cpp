@@ -20,12 +20,7 @@ MmcSong workedExample() {
 }
 
 SmfReadBack converted(const std::string& bytes) {
-    std::string error;
-    const std::optional<std::string> smf = convertMmc(bytes, error);
-    EXPECT_TRUE(smf) << error;
-    const std::optional<SmfReadBack> events = smf ? readSmf(*smf) : std::nullopt;
-    EXPECT_TRUE(events);
-    return events.value_or(SmfReadBack{});
+    return convertedBy(convertMmc, bytes);
 }
 
 TEST(MmcConverter, WorkedExampleBecomesFourNotes) {

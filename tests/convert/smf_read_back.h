@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <string>
@@ -171,6 +172,19 @@ inline std::vector<Note> notesOn(const SmfReadBack& events, int channel) {
         }
     }
     return notes;
+}
+
+// What a converter makes of a song, read back; a test failure (and no
+// events) when it refuses the song or the file does not read.
+inline SmfReadBack convertedBy(std::optional<std::string> (*convert)(std::string_view,
+                                                                     std::string&),
+                               const std::string& bytes) {
+    std::string error;
+    const std::optional<std::string> smf = convert(bytes, error);
+    EXPECT_TRUE(smf) << error;
+    const std::optional<SmfReadBack> events = smf ? readSmf(*smf) : std::nullopt;
+    EXPECT_TRUE(events);
+    return events.value_or(SmfReadBack{});
 }
 
 } // namespace orventa::convert::testing

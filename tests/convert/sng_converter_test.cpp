@@ -24,12 +24,7 @@ SngSong workedExample() {
 }
 
 SmfReadBack converted(const std::string& bytes) {
-    std::string error;
-    const std::optional<std::string> smf = convertSng(bytes, error);
-    EXPECT_TRUE(smf) << error;
-    const std::optional<SmfReadBack> events = smf ? readSmf(*smf) : std::nullopt;
-    EXPECT_TRUE(events);
-    return events.value_or(SmfReadBack{});
+    return convertedBy(convertSng, bytes);
 }
 
 const Notes WORKED_NOTES = {
