@@ -8,6 +8,7 @@
 // the first blocks. Median of 9 runs each, taken in turn.
 #include "convert/song_builders.h"
 #include "convert/song_conversion.h"
+#include "player/first_sound_bench.h"
 #include "player/player.h"
 #include "player/player_switches.h"
 #include "player/rcp_builder.h"
@@ -85,10 +86,6 @@ std::string sngSong() {
     return sngFile(song);
 }
 
-bool sounding(const int16_t* samples, std::size_t count) {
-    return std::any_of(samples, samples + count, [](int16_t s) { return s > 8 || s < -8; });
-}
-
 // The file read, made an SMF and played to its first sound; -1 on failure.
 double startMs(const std::string& songPath) {
     auto start = Clock::now();
@@ -108,14 +105,7 @@ double startMs(const std::string& songPath) {
                      errorText.c_str());
         return -1;
     }
-    playback.startRendering();
-    int16_t block[1024];
-    for (int i = 0; i < 1000; ++i) {
-        playback.render(block, 512);
-        if (sounding(block, 1024)) {
-            break;
-        }
-    }
+    bench::renderToFirstSound(playback);
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 

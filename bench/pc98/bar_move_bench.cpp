@@ -7,7 +7,7 @@
 #include "catalogue/song_table.h"
 #include "control/main_screen.h"
 #include "listview/list_view.h"
-#include "main_screen_bench.h"
+#include "pc98/main_screen_bench.h"
 #include "platform/codepage/codepage.h"
 #include "platform/pc98/pc98.h"
 #include "platform/pc98/renderer.h"

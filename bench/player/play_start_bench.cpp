@@ -8,6 +8,7 @@
 // - the player call alone, in process (sound font, song, synthesizer).
 // Everything renders at full speed, so only the start-up counts. Median of 9
 // runs each.
+#include "player/first_sound_bench.h"
 #include "player/player.h"
 #include "player/player_switches.h"
 #include "player/smf_file.h"
@@ -53,10 +54,6 @@ std::string benchSong() {
     return smf + track;
 }
 
-bool sounding(const int16_t* samples, std::size_t count) {
-    return std::any_of(samples, samples + count, [](int16_t s) { return s > 8 || s < -8; });
-}
-
 double adapterMs(const std::string& songPath) {
     auto start = Clock::now();
     std::ifstream in(songPath, std::ios::binary);
@@ -72,14 +69,7 @@ double adapterMs(const std::string& songPath) {
         playback.open(soundFontPath(), song, *info, switches, GAIN_DEFAULT, errorText) != 0) {
         return -1;
     }
-    playback.startRendering();
-    int16_t block[1024];
-    for (int i = 0; i < 1000; ++i) {
-        playback.render(block, 512);
-        if (sounding(block, 1024)) {
-            break;
-        }
-    }
+    bench::renderToFirstSound(playback);
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -109,7 +99,7 @@ double fluidsynthMs(const std::string& songPath) {
     double ms = -1;
     int16_t samples[4096];
     for (ssize_t n; failed == 0 && (n = read(out[0], samples, sizeof samples)) > 0;) {
-        if (sounding(samples, static_cast<std::size_t>(n) / 2)) {
+        if (bench::sounding(samples, static_cast<std::size_t>(n) / 2)) {
             ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             break;
         }
@@ -223,7 +213,7 @@ double endToEndMs(const std::string& folder) {
             }
             std::size_t skip = std::min(header, static_cast<std::size_t>(n));
             header -= skip;
-            if (sounding(samples + skip / 2, (static_cast<std::size_t>(n) - skip) / 2)) {
+            if (bench::sounding(samples + skip / 2, (static_cast<std::size_t>(n) - skip) / 2)) {
                 ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 break;
             }

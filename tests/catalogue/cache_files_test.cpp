@@ -5,6 +5,7 @@
 #include "catalogue/read_line.h"
 #include "catalogue_fixture.h"
 #include "platform/dos/file_seam.h"
+#include "support/small_tmpfs.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,11 +14,9 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
-#include <sched.h>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -413,32 +412,6 @@ TEST_F(CacheFiles, AReadOnlyCacheFileKeepsTheOldPair) {
     }
 }
 
-// Exit code of the child that finds no way to mount a file system of its own.
-constexpr int NO_OWN_MOUNT = 77;
-
-bool writeProcFile(const char* path, const std::string& text) {
-    const int fd = open(path, O_WRONLY);
-    const bool written =
-        fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (fd >= 0) {
-        close(fd);
-    }
-    return written;
-}
-
-// In a user and mount namespace of its own, a tmpfs of the size over the
-// directory: a file system that really fills up, without root.
-bool mountSmallTmpfs(const std::filesystem::path& dir, const std::string& size) {
-    const uid_t uid = getuid();
-    const gid_t gid = getgid();
-    return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
-           writeProcFile("/proc/self/setgroups", "deny") &&
-           writeProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
-           writeProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") &&
-           mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           mount("tmpfs", dir.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
-}
-
 TEST_F(CacheFiles, DiskFullStopLeavesAUsableCacheOnARealFullFileSystem) {
     struct Case {
         const char* size;
@@ -467,8 +440,8 @@ TEST_F(CacheFiles, DiskFullStopLeavesAUsableCacheOnARealFullFileSystem) {
         std::filesystem::create_directory(results);
         const pid_t child = fork();
         if (child == 0) {
-            if (!mountSmallTmpfs(cacheDrive, c.size)) {
-                _exit(NO_OWN_MOUNT);
+            if (!test::mountSmallTmpfs(cacheDrive.string(), c.size)) {
+                _exit(test::NO_OWN_MOUNT);
             }
             if (c.oldPair) {
                 FixtureDrives::write(cacheDrive / "ORVETMP1.DTA", oldLines);
@@ -485,7 +458,7 @@ TEST_F(CacheFiles, DiskFullStopLeavesAUsableCacheOnARealFullFileSystem) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == NO_OWN_MOUNT) {
+        if (WEXITSTATUS(status) == test::NO_OWN_MOUNT) {
             GTEST_SKIP() << "no user namespace with a tmpfs of its own here";
         }
         ASSERT_EQ(WEXITSTATUS(status), 0);

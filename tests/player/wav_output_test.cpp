@@ -6,12 +6,10 @@
 #include "player/synth_playback.h"
 #include "player/wav_file.h"
 #include "smf_builder.h"
+#include "support/small_tmpfs.h"
 #include "wav_summary.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +21,8 @@ using dos::testing::ScopedEnv;
 using testing::smfWith;
 using testing::summaryOf;
 
-constexpr int NO_OWN_MOUNT = 77;
+using test::mountSmallTmpfs;
+using test::NO_OWN_MOUNT;
 
 uint32_t littleAt(const std::string& bytes, std::size_t at) {
     uint32_t value = 0;
@@ -31,29 +30,6 @@ uint32_t littleAt(const std::string& bytes, std::size_t at) {
         value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
     }
     return value;
-}
-
-bool writeProcFile(const char* path, const std::string& text) {
-    const int fd = open(path, O_WRONLY);
-    const bool written =
-        fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (fd >= 0) {
-        close(fd);
-    }
-    return written;
-}
-
-// In a user and mount namespace of its own, a tmpfs of the size over the
-// directory: a file system that really fills up, without root.
-bool mountSmallTmpfs(const std::string& dir, const std::string& size) {
-    const uid_t uid = getuid();
-    const gid_t gid = getgid();
-    return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
-           writeProcFile("/proc/self/setgroups", "deny") &&
-           writeProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
-           writeProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") &&
-           mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           mount("tmpfs", dir.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
 }
 
 class WavOutputTest : public DosFixture {
